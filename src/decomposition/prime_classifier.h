@@ -1,0 +1,40 @@
+// Recognition of the prime structure that begins at one vertex.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "graph/vertex.h"
+
+/// The prime code and the members in the order that the contraction and the
+/// expression text rely on: the first member survives the contraction, the
+/// last member's successors pass to it, and for 'f' the second is the body.
+///
+///   'a' isolated   'b' sequence   'c' if-then       'd' if-then-else
+///
+///       v              v              v                   v
+///                      |             / |                 / |
+///                      w         body  |                r  s
+///                                    | |                 | |
+///                                    join                 j
+///
+///   members: v         v, w         v, body, join     v, r, s, j
+///
+///   'e' case             'f' pre-tested loop     'g' post-tested loop
+///
+///        v                  v <--+                 head <--+
+///     /  |  |             / |    |                   |     |
+///   w1  w2 .. wk      exit  body-+                   v ----+
+///     |  |  |                                        |
+///        j                                          exit
+///
+///   v, w1 .. wk, j      v, body, exit            head, v, exit
+///
+/// '0' means no structure; its members are empty, or the vertex and the case
+/// branches that matched before the first that did not.
+using PrimeMatch = std::pair<char, std::vector<Vertex*>>;
+
+/// Classifies the structure that begins at v in the current graph, from local
+/// facts: degrees, first successors, identity and finishing numbers. Changes
+/// nothing. A vertex without arcs (including a detached one) gives 'a'.
+PrimeMatch whichPrimeSubgraph(Vertex* v);

@@ -1,0 +1,50 @@
+#include "driver/run.h"
+
+#include <string>
+
+#include "decomposition/decomposition.h"
+#include "graph/vertex.h"
+#include "io/graph_reader.h"
+#include "io/number_scanner.h"
+#include "traversal/post_order.h"
+#include "traversal/stack.h"
+
+namespace {
+
+// Arcs make their endpoints refer to each other; releasing the graph on every
+// way out of a run, errors included, keeps leak checkers meaningful.
+struct GraphRelease {
+  Vertex::VertexList& vertices;
+  ~GraphRelease() {
+    free_vertex_list(vertices);
+    topological_sort.clear();
+  }
+};
+
+}  // namespace
+
+void run(InputSource& input, OutputSink& output) {
+  topological_sort.clear();
+
+  // Input.
+  NumberScanner scanner(input);
+  const uint32_t n = read_vertex_count(scanner);
+  Vertex::VertexList vertices = create_vertex_list(n);
+  GraphRelease release{vertices};
+  topological_sort.reserve(n);
+  read_arcs(scanner, vertices);
+
+  // Numbering.
+  Stack stack(n);
+  post_order_from_roots(vertices, stack);
+
+  // Decomposition.
+  const std::string expression = DjikstraIsomorphism(vertices);
+
+  // Output.
+  BufferedWriter out(output);
+  out.write("C(G): ");
+  out.write(expression);
+  out.write("\n");
+  out.flush();
+}

@@ -1,0 +1,28 @@
+#include "graph/listing.h"
+
+#include "traversal/post_order.h"
+
+namespace {
+
+void print_ids(const Vertex::VertexList& vertices, std::ostream& out) {
+  for (const std::shared_ptr<Vertex>& w : vertices) out << w->id << ' ';
+}
+
+}  // namespace
+
+void print_adjacency_list(const Vertex::VertexList& list, std::ostream& out) {
+  for (const std::shared_ptr<Vertex>& v : list) {
+    out << "Vértice " << v->id << ":\n";
+    out << "Arcos de saída: ";
+    print_ids(v->out_neighbors, out);
+    out << "\nArcos de entrada: ";
+    print_ids(v->in_neighbors, out);
+    out << "\n";
+  }
+}
+
+void print_topological_order(std::ostream& out) {
+  out << "Ordem topológica: ";
+  print_ids(topological_sort, out);
+  out << "\n";
+}

@@ -1,0 +1,55 @@
+#include "graph/test_graph.h"
+
+#include <algorithm>
+#include <map>
+
+#include "traversal/post_order.h"
+#include "traversal/stack.h"
+
+Vertex::VertexList make_graph(uint32_t n, const EdgeList& arcs) {
+  Vertex::VertexList list = create_vertex_list(n);
+  for (const auto& [u, v] : arcs) add_edge(list, u, v);
+  return list;
+}
+
+std::vector<int> ids(const Vertex::VertexList& vertices) {
+  std::vector<int> out;
+  for (const auto& v : vertices) out.push_back(v->id);
+  return out;
+}
+
+std::vector<int> ids(const std::vector<Vertex*>& vertices) {
+  std::vector<int> out;
+  for (const Vertex* v : vertices) out.push_back(v ? v->id : 0);
+  return out;
+}
+
+std::string invariant_violations(const Vertex::VertexList& list, bool exact) {
+  std::string problems;
+  std::map<std::pair<const Vertex*, const Vertex*>, long> balance;  // out entries minus in entries
+  for (const auto& v : list) {
+    const std::string name = "vertex " + std::to_string(v->id);
+    if (static_cast<size_t>(v->in_degree) != v->in_neighbors.size())
+      problems += name + ": in_degree differs from its list; ";
+    if (v->out_degree != v->out_neighbors.size())
+      problems += name + ": out_degree differs from its list; ";
+    for (const auto& w : v->out_neighbors) ++balance[{v.get(), w.get()}];
+    for (const auto& u : v->in_neighbors) --balance[{u.get(), v.get()}];
+  }
+  for (const auto& [arc, surplus] : balance) {
+    if (surplus > 0 || (exact && surplus < 0)) {
+      problems += "arc " + std::to_string(arc.first->id) + "->" + std::to_string(arc.second->id) +
+                  " stored unevenly; ";
+    }
+  }
+  return problems;
+}
+
+std::string label_text(const Vertex& v) { return v.label; }
+
+void number(Vertex::VertexList& list) {
+  topological_sort.clear();
+  topological_sort.reserve(list.size());
+  Stack stack(static_cast<uint32_t>(list.size()));
+  post_order_from_roots(list, stack);
+}

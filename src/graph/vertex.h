@@ -1,0 +1,54 @@
+// The vertex record of a flow graph and the operations on the vertex list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One statement or decision of the flow graph. Always created shared (by
+/// create_vertex_list), so shared_from_this() always succeeds.
+class Vertex : public std::enable_shared_from_this<Vertex> {
+ public:
+  /// Ordered neighbour list; duplicates stand for parallel arcs.
+  using VertexList = std::vector<std::shared_ptr<Vertex>>;
+
+  VertexList in_neighbors;
+  VertexList out_neighbors;
+  int32_t in_degree = 0;    ///< always in_neighbors.size()
+  uint32_t out_degree = 0;  ///< always out_neighbors.size()
+  int16_t state = 0;        ///< 0 unvisited, 1 on the traversal path, 2 finished
+  uint16_t id = 0;          ///< vertex number, 1-based
+  uint16_t post_number = 0; ///< finishing number, 0 while never finished
+  int32_t contract_mark = 0;
+  std::string label;        ///< expression text
+
+  /// Removes the first occurrence of w from out_neighbors; nothing if absent.
+  void remove_out_neighbor(const std::shared_ptr<Vertex>& w);
+  /// Removes the first occurrence of w from in_neighbors; nothing if absent.
+  void remove_in_neighbor(const std::shared_ptr<Vertex>& w);
+};
+
+/// Vertices 1..n, labelled "1", without arcs. Position i holds vertex i + 1.
+Vertex::VertexList create_vertex_list(uint32_t n);
+
+/// Appends the arc u→v on both ends. Precondition: 1 <= u, v <= list.size().
+void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v);
+
+/// Removes every arc that touches v, from v and from its former neighbours.
+/// v keeps its label and numbers and stays in every list that holds it.
+/// `list` is not consulted.
+void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
+
+/// Breaks the reference cycles that arcs make, then empties the list. The
+/// degree counters are left as they were.
+void free_vertex_list(Vertex::VertexList& list);
+
+/// The front of v's successors, or nullptr when it has none.
+Vertex* first_successor(const Vertex& v);
+
+/// Identity of two vertex handles. A missing vertex (nullptr) is identical to
+/// nothing, not even to another missing vertex.
+inline bool is_same_vertex(const Vertex* a, const Vertex* b) {
+  return a != nullptr && a == b;
+}

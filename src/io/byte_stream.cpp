@@ -1,0 +1,63 @@
+#include "io/byte_stream.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string system_message(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+size_t FdSource::read(char* buffer, size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, capacity);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) throw StreamError(system_message("cannot read standard input"));
+  }
+}
+
+void FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw StreamError(system_message("cannot write standard output"));
+    }
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
+size_t MemorySource::read(char* buffer, size_t capacity) {
+  const size_t n = std::min(capacity, rest_.size());
+  if (n != 0) std::memcpy(buffer, rest_.data(), n);
+  rest_.remove_prefix(n);
+  return n;
+}
+
+void StringSink::write(std::string_view bytes) {
+  written_ += bytes.size();
+  if (text_.size() < cap_) text_.append(bytes.substr(0, cap_ - text_.size()));
+}
+
+void BufferedWriter::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kCapacity) {
+    flush();
+    if (bytes.size() >= kCapacity) {
+      sink_.write(bytes);
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+void BufferedWriter::flush() {
+  if (buffer_.empty()) return;
+  sink_.write(buffer_);
+  buffer_.clear();
+}

@@ -1,0 +1,56 @@
+#include "traversal/post_order.h"
+
+#include <cassert>
+#include <vector>
+
+Vertex::VertexList topological_sort;
+
+namespace {
+
+// One vertex of the current path and the position of its next successor to look at.
+struct Frame {
+  Vertex* vertex;
+  size_t next_successor;
+};
+
+void finish(Stack& stack, Vertex& v) {
+  std::shared_ptr<Vertex> x = stack.pop();
+  assert(x.get() == &v && "every push is matched by the pop of the same visit");
+  topological_sort.push_back(x);
+  x->post_number = static_cast<uint16_t>(topological_sort.size());
+  v.state = 2;
+}
+
+}  // namespace
+
+void post_order(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v, Stack& stack) {
+  // The recursive definition, unrolled: the frames are the nested calls, and a
+  // frame resumes its successor scan exactly where the child call was made.
+  std::vector<Frame> path;
+  v->state = 1;
+  stack.push(v);
+  path.push_back({v.get(), 0});
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    const Vertex::VertexList& successors = frame.vertex->out_neighbors;
+    while (frame.next_successor < successors.size() &&
+           successors[frame.next_successor]->state != 0) {
+      ++frame.next_successor;  // on the path (back arc) or finished: skipped
+    }
+    if (frame.next_successor == successors.size()) {
+      finish(stack, *frame.vertex);
+      path.pop_back();
+      continue;
+    }
+    const std::shared_ptr<Vertex>& w = successors[frame.next_successor++];
+    w->state = 1;
+    stack.push(w);
+    path.push_back({w.get(), 0});
+  }
+}
+
+void post_order_from_roots(Vertex::VertexList& list, Stack& stack) {
+  for (const std::shared_ptr<Vertex>& v : list) {
+    if (v->state == 0 && v->in_neighbors.empty()) post_order(list, v, stack);
+  }
+}
