@@ -1,0 +1,136 @@
+// End-to-end: the built executable against a table of inputs and their lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace {
+
+struct LineCase {
+  const char* input;
+  const char* line;  // without the final line feed
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.input << '"'; }
+
+class PrintedLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(PrintedLine, MatchesExpected) {
+  const ProgramResult result = run_program(GetParam().input);
+  EXPECT_EQ(result.out, std::string(GetParam().line) + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+// How the input is read: counts, pairs, where the arc list ends.
+INSTANTIATE_TEST_SUITE_P(Reading, PrintedLine, testing::Values(
+    LineCase{"1", "C(G): (1)"},
+    LineCase{"3", "C(G): (1)"},
+    LineCase{"2 1 2", "C(G): 1(21)"},
+    LineCase{"3 1 2 2 3", "C(G): 1(21(21))"},
+    LineCase{"4 1 2 2 3 3 4 5", "C(G): 1(21(21(21)))"},
+    LineCase{"2 1 2 2", "C(G): 1(21)"},
+    LineCase{"3 1 2 x 2 3", "C(G): 1(21)"},
+    LineCase{"3 1 2 2 3x 3 1", "C(G): 1(21(21))"},
+    LineCase{"2 1.5 2", "C(G): (1)"},
+    LineCase{"2 1 2 4294967296 1", "C(G): 1(21)"},
+    LineCase{"+3 +1 +2", "C(G): 1(21)"},
+    LineCase{"3 1 2 2 x 9 9", "C(G): 1(21)"},
+    LineCase{"3 1 2 2 -", "C(G): 1(21)"},
+    LineCase{"3 1 2 9", "C(G): 1(21)"},
+    LineCase{"2\n1\n2\n", "C(G): 1(21)"},
+    LineCase{"3\t1\t2\r\n2\t3\r\n", "C(G): 1(21(21))"},
+    LineCase{"3 1\n 2 2\v3\f", "C(G): 1(21(21))"},
+    LineCase{"\n\n  3 1 2 2 3", "C(G): 1(21(21))"},
+    LineCase{"00003 0001 0002 00000000000000000002 3", "C(G): 1(21(21))"}));
+
+// Part of the decomposition: the structures and how they nest.
+INSTANTIATE_TEST_SUITE_P(Structures, PrintedLine, testing::Values(
+    LineCase{"2 2 1", "C(G): 1"},
+    LineCase{"2 1 2 2 1", "C(G): 1"},
+    LineCase{"2 1 1 1 2", "C(G): 1"},
+    LineCase{"4 1 2 3 4 4 3", "C(G): 1(21)"},
+    LineCase{"2 1 2 1 2", "C(G): 1"},
+    LineCase{"3 1 2 1 3 2 3", "C(G): 1(3(1)(1))"},
+    LineCase{"3 1 3 1 2 2 3", "C(G): 1(3(1)(1))"},
+    LineCase{"4 1 2 1 3 2 4 3 4", "C(G): 1(6(1)(1)(1))"},
+    LineCase{"4 1 2 2 3 3 2 2 4", "C(G): 1(21(4(1)(1)))"},
+    LineCase{"4 1 2 2 4 2 3 3 2", "C(G): 1(21(4(1)(1)))"},
+    LineCase{"5 1 2 1 3 1 4 2 5 3 5 4 5", "C(G): 1(7(1)(1)(1)(1))"},
+    LineCase{"6 1 2 1 3 1 4 1 5 2 6 3 6 4 6 5 6", "C(G): 1(8(1)(1)(1)(1)(1))"},
+    LineCase{"6 1 2 2 3 2 4 3 5 4 5 5 6", "C(G): 1(21(6(1)(1)(1(21))))"},
+    LineCase{"7 1 2 2 3 2 7 3 4 3 5 4 6 5 6 6 2", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
+    LineCase{"5 1 2 2 3 2 5 3 4 4 5", "C(G): 1(21(3(1(21))(1)))"},
+    LineCase{"5 1 2 1 3 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
+    LineCase{"5 1 3 1 2 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
+    LineCase{"6 1 2 1 3 1 4 2 5 3 6 6 5 4 5", "C(G): 1(7(1)(1)(1(21))(1))"},
+    LineCase{"9 1 2 1 3 1 4 1 5 1 6 1 7 2 8 3 8 4 8 5 8 6 8 7 8 8 9",
+             "C(G): 1(10(1)(1)(1)(1)(1)(1)(1(21)))"},
+    LineCase{"7 1 2 2 3 3 4 3 5 4 6 5 6 6 2 2 7", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
+    LineCase{"8 1 2 2 3 2 4 3 5 4 5 5 6 6 7 7 6 6 8", "C(G): 1(21(6(1)(1)(1(21(4(1)(1))))))"},
+    LineCase{"4 1 2 1 3 1 4 2 3", "C(G): 1"},
+    LineCase{"4 1 2 2 3 3 2 3 4", "C(G): 1(21(5(1)(1)))"},
+    LineCase{"4 1 2 2 3 3 4 3 2", "C(G): 1(21(5(1)(1)))"},
+    LineCase{"6 1 2 2 3 3 2 3 4 4 5 5 4 5 6", "C(G): 1(21(5(1)(1(5(1)(1)))))"}));
+
+// Invalid input: nothing on standard output, one line on standard error, status 1.
+struct RejectCase {
+  const char* input;
+  const char* message;  // the whole line after "isomorfismo: error: "
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << '"' << c.input << '"'; }
+
+class Rejected : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(Rejected, WithOneLineAndStatusOne) {
+  const ProgramResult result = run_program(GetParam().input);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string("isomorfismo: error: ") + GetParam().message + "\n");
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, Rejected, testing::Values(
+    RejectCase{"", "the input is empty; expected the vertex count"},
+    RejectCase{" \n\t\r\n", "the input holds only white space; expected the vertex count"},
+    RejectCase{"x 1 2", "line 1, column 1: expected the vertex count, found 'x'"},
+    RejectCase{"\n  .5", "line 2, column 3: expected the vertex count, found '.'"},
+    RejectCase{"-", "line 1, column 1: expected the vertex count, found the end of the input"},
+    RejectCase{"4294967296",
+               "line 1, column 1: the vertex count is above 4294967295; at most 65535 vertices "
+               "are supported"},
+    RejectCase{"0 1 1", "line 1, column 1: the vertex count is 0; a graph needs at least one vertex"},
+    RejectCase{"65536", "line 1, column 1: the vertex count 65536 is above the limit of 65535 "
+                        "vertices (vertex and finishing numbers are 16-bit)"},
+    RejectCase{"-1", "line 1, column 1: the vertex count 4294967295 is above the limit of 65535 "
+                     "vertices (vertex and finishing numbers are 16-bit)"},
+    RejectCase{"3 1 4", "line 1, column 3: the arc 1 4 names vertex 4, outside 1..3"},
+    RejectCase{"3 0 1", "line 1, column 3: the arc 0 1 names vertex 0, outside 1..3"},
+    RejectCase{"3 1 2 -0 1", "line 1, column 7: the arc 0 1 names vertex 0, outside 1..3"},
+    RejectCase{"3 1 2\n2 -1", "line 2, column 1: the arc 2 4294967295 names vertex 4294967295, "
+                              "outside 1..3"}));
+
+TEST(Output, FailedWriteExitsOneWithMessage) {
+  for (const StdoutTarget target : {StdoutTarget::kDevFull, StdoutTarget::kClosed}) {
+    const ProgramResult result = run_program("3 1 2 2 3", {}, target);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err.rfind("isomorfismo: error: cannot write standard output: ", 0), 0u)
+        << result.err;
+  }
+}
+
+TEST(Scale, LongestPathNumbersAndPrintsEveryVertex) {
+  constexpr int kVertices = 65535;
+  std::string input = std::to_string(kVertices);
+  for (int v = 1; v < kVertices; ++v) input += " " + std::to_string(v) + " " + std::to_string(v + 1);
+  std::string expected = "C(G): 1";
+  for (int v = 1; v < kVertices; ++v) expected += "(21";
+  expected += std::string(kVertices - 1, ')') + "\n";
+  const ProgramResult result = run_program(input);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
+}
+
+}  // namespace
