@@ -1,6 +1,9 @@
 // End-to-end: the built executable against a table of inputs and their lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,30 @@ TEST(Scale, LongestPathNumbersAndPrintsEveryVertex) {
   const ProgramResult result = run_program(input);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The shipped examples are the README's first command; each carries its line.
+TEST(Examples, PrintTheirExpectedLines) {
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ISOMORFISMO_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() != ".graph") continue;
+    std::filesystem::path expected = entry.path();
+    expected.replace_extension(".expected");
+    const ProgramResult result = run_program(read_file(entry.path()));
+    EXPECT_EQ(result.out, read_file(expected)) << entry.path();
+    EXPECT_EQ(result.exit_status, 0) << entry.path();
+    ++checked;
+  }
+  EXPECT_GE(checked, 7);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     list[i] = std::make_shared<Vertex>();
     list[i]->id = static_cast<uint16_t>(i + 1);
-    list[i]->label = "1";
+    list[i]->label.assign(1, '1');
     list[i]->contract_mark = 0;
   }
   return list;
