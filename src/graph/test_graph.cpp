@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
+
+#include "graph/listing.h"
 
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
@@ -46,6 +49,24 @@ std::string invariant_violations(const Vertex::VertexList& list, bool exact) {
 }
 
 std::string label_text(const Vertex& v) { return v.label; }
+
+void set_label(Vertex& v, std::string_view text) { v.label = std::string(text); }
+
+Vertex& vertex_at(const Vertex::VertexList& list, int id) {
+  return *list.at(static_cast<size_t>(id - 1));
+}
+
+std::vector<int> post_numbers(const Vertex::VertexList& list) {
+  std::vector<int> out;
+  for (const auto& v : list) out.push_back(v->post_number);
+  return out;
+}
+
+std::string adjacency_listing(const Vertex::VertexList& list) {
+  std::ostringstream out;
+  print_adjacency_list(list, out);
+  return out.str();
+}
 
 void number(Vertex::VertexList& list) {
   topological_sort.clear();

@@ -1,12 +1,16 @@
 // Test helpers: graphs from 1-based edge lists, and the store's invariants.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "graph/vertex.h"
+#include "traversal/post_order.h"
 
 using EdgeList = std::vector<std::pair<uint32_t, uint32_t>>;
 
@@ -25,5 +29,32 @@ std::string invariant_violations(const Vertex::VertexList& list, bool exact = tr
 /// The vertex's expression text as a plain string.
 std::string label_text(const Vertex& v);
 
+/// Replaces the vertex's expression text.
+void set_label(Vertex& v, std::string_view text);
+
+/// The vertex numbered `id` (1-based) of a vertex list.
+Vertex& vertex_at(const Vertex::VertexList& list, int id);
+
+/// Every vertex's post_number, in vertex-list order.
+std::vector<int> post_numbers(const Vertex::VertexList& list);
+
+/// print_adjacency_list as a string: a snapshot of every neighbour list.
+std::string adjacency_listing(const Vertex::VertexList& list);
+
 /// Numbers the graph as a run does (resets topological_sort first).
 void number(Vertex::VertexList& list);
+
+/// Fixture base for tests that build a graph in `graph`: topological_sort is
+/// empty on entry and on exit, and the graph's reference cycles are broken at
+/// the end so that the leak checker stays meaningful.
+template <typename Base = testing::Test>
+class GraphFixture : public Base {
+ protected:
+  void SetUp() override { topological_sort.clear(); }
+  void TearDown() override {
+    topological_sort.clear();
+    free_vertex_list(graph);
+  }
+
+  Vertex::VertexList graph;
+};

@@ -1,1 +1,167 @@
+// Unit tests of the vertex record and the vertex-list operations.
+#include "graph/vertex.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "graph/test_graph.h"
+
+namespace {
+
+using VertexStore = GraphFixture<>;
+
+TEST_F(VertexStore, CreateZeroVerticesGivesAnEmptyList) {
+  graph = create_vertex_list(0);
+  EXPECT_TRUE(graph.empty());
+}
+
+TEST_F(VertexStore, CreatedVerticesAreNumberedPlainAndUnvisited) {
+  graph = create_vertex_list(3);
+  ASSERT_EQ(ids(graph), (std::vector<int>{1, 2, 3}));
+  for (const auto& v : graph) {
+    SCOPED_TRACE(v->id);
+    EXPECT_EQ(label_text(*v), "1");
+    EXPECT_TRUE(v->in_neighbors.empty());
+    EXPECT_TRUE(v->out_neighbors.empty());
+    EXPECT_EQ(v->in_degree, 0);
+    EXPECT_EQ(v->out_degree, 0u);
+    EXPECT_EQ(v->state, 0);
+    EXPECT_EQ(v->post_number, 0);
+    EXPECT_EQ(v->contract_mark, 0);
+    // Created shared, so a plain handle can always become a shared reference.
+    EXPECT_EQ(v->shared_from_this(), v);
+  }
+  EXPECT_EQ(invariant_violations(graph), "");
+}
+
+TEST_F(VertexStore, ParallelArcIsStoredTwiceAndRemovedOnceFromOneEnd) {
+  graph = make_graph(2, {{1, 2}, {1, 2}});
+  Vertex& one = vertex_at(graph, 1);
+  Vertex& two = vertex_at(graph, 2);
+  EXPECT_EQ(ids(one.out_neighbors), (std::vector<int>{2, 2}));
+  EXPECT_EQ(one.out_degree, 2u);
+  EXPECT_EQ(ids(two.in_neighbors), (std::vector<int>{1, 1}));
+  EXPECT_EQ(two.in_degree, 2);
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+
+  one.remove_out_neighbor(graph[1]);
+  EXPECT_EQ(ids(one.out_neighbors), (std::vector<int>{2}));
+  EXPECT_EQ(one.out_degree, 1u);
+  // Only one end was edited: the predecessor side still has both entries.
+  EXPECT_EQ(ids(two.in_neighbors), (std::vector<int>{1, 1}));
+  EXPECT_EQ(two.in_degree, 2);
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/false), "");
+}
+
+TEST_F(VertexStore, SelfArcIsItsOwnSuccessorAndPredecessorUntilDeleted) {
+  graph = make_graph(1, {{1, 1}});
+  Vertex& one = vertex_at(graph, 1);
+  EXPECT_EQ(ids(one.out_neighbors), (std::vector<int>{1}));
+  EXPECT_EQ(ids(one.in_neighbors), (std::vector<int>{1}));
+  EXPECT_EQ(one.out_degree, 1u);
+  EXPECT_EQ(one.in_degree, 1);
+
+  delete_vertex(graph, graph[0]);
+  EXPECT_TRUE(one.out_neighbors.empty());
+  EXPECT_TRUE(one.in_neighbors.empty());
+  EXPECT_EQ(one.out_degree, 0u);
+  EXPECT_EQ(one.in_degree, 0);
+  EXPECT_EQ(invariant_violations(graph), "");
+}
+
+TEST_F(VertexStore, RemovingAnAbsentNeighbourChangesNothing) {
+  graph = make_graph(3, {{1, 2}, {2, 3}});
+  Vertex& two = vertex_at(graph, 2);
+  two.remove_in_neighbor(graph[2]);   // 3 is a successor, not a predecessor
+  two.remove_out_neighbor(graph[0]);  // 1 is a predecessor, not a successor
+  EXPECT_EQ(ids(two.in_neighbors), (std::vector<int>{1}));
+  EXPECT_EQ(two.in_degree, 1);
+  EXPECT_EQ(ids(two.out_neighbors), (std::vector<int>{3}));
+  EXPECT_EQ(two.out_degree, 1u);
+  EXPECT_EQ(invariant_violations(graph), "");
+}
+
+TEST_F(VertexStore, DeleteVertexRemovesEveryParallelEntryAndKeepsTheRecord) {
+  graph = make_graph(4, {{1, 3}, {2, 3}, {4, 3}, {2, 3}});
+  Vertex& two = vertex_at(graph, 2);
+  Vertex& three = vertex_at(graph, 3);
+  ASSERT_EQ(ids(three.in_neighbors), (std::vector<int>{1, 2, 4, 2}));
+  two.post_number = 7;
+  two.contract_mark = 1;
+
+  delete_vertex(graph, graph[1]);
+  EXPECT_EQ(ids(three.in_neighbors), (std::vector<int>{1, 4}));
+  EXPECT_EQ(three.in_degree, 2);
+  EXPECT_TRUE(two.out_neighbors.empty());
+  EXPECT_TRUE(two.in_neighbors.empty());
+  EXPECT_EQ(ids(graph), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(&vertex_at(graph, 2), &two);
+  EXPECT_EQ(label_text(two), "1");
+  EXPECT_EQ(two.id, 2);
+  EXPECT_EQ(two.post_number, 7);
+  EXPECT_EQ(two.contract_mark, 1);
+  EXPECT_EQ(invariant_violations(graph), "");
+}
+
+TEST_F(VertexStore, DeleteVertexDetachesSuccessorsAndPredecessors) {
+  graph = make_graph(4, {{1, 2}, {2, 3}, {2, 4}});
+  delete_vertex(graph, graph[1]);
+  for (int id : {1, 2, 3, 4}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(vertex_at(graph, id).out_neighbors.empty());
+    EXPECT_TRUE(vertex_at(graph, id).in_neighbors.empty());
+  }
+  EXPECT_EQ(vertex_at(graph, 1).out_degree, 0u);
+  EXPECT_EQ(vertex_at(graph, 3).in_degree, 0);
+  EXPECT_EQ(vertex_at(graph, 4).in_degree, 0);
+  // The predecessor's successor list gives back its spare room.
+  EXPECT_EQ(vertex_at(graph, 1).out_neighbors.capacity(), 0u);
+  EXPECT_EQ(invariant_violations(graph), "");
+}
+
+TEST_F(VertexStore, FirstSuccessorIsTheFrontOrNone) {
+  graph = make_graph(4, {{1, 3}, {1, 2}});
+  Vertex& one = vertex_at(graph, 1);
+  Vertex& two = vertex_at(graph, 2);
+  Vertex& three = vertex_at(graph, 3);
+  const long references_to_three = graph[2].use_count();
+
+  EXPECT_EQ(first_successor(one), &three);
+  EXPECT_EQ(graph[2].use_count(), references_to_three);  // a plain handle only
+  EXPECT_EQ(first_successor(two), nullptr);
+  EXPECT_TRUE(is_same_vertex(first_successor(one), &three));
+  EXPECT_FALSE(is_same_vertex(first_successor(one), &two));
+}
+
+TEST_F(VertexStore, NoneIsIdenticalToNothing) {
+  graph = make_graph(3, {{1, 2}});
+  const Vertex* none_of_two = first_successor(vertex_at(graph, 2));
+  const Vertex* none_of_three = first_successor(vertex_at(graph, 3));
+  ASSERT_EQ(none_of_two, nullptr);
+  ASSERT_EQ(none_of_three, nullptr);
+  EXPECT_FALSE(is_same_vertex(none_of_two, &vertex_at(graph, 2)));
+  EXPECT_FALSE(is_same_vertex(&vertex_at(graph, 2), none_of_two));
+  EXPECT_FALSE(is_same_vertex(none_of_two, none_of_three));
+  EXPECT_TRUE(is_same_vertex(&vertex_at(graph, 2), &vertex_at(graph, 2)));
+}
+
+TEST_F(VertexStore, FreeVertexListBreaksCyclesAndKeepsDegrees) {
+  graph = make_graph(3, {{1, 2}, {1, 3}, {3, 1}});
+  const std::shared_ptr<Vertex> kept = graph[0];
+  const std::weak_ptr<Vertex> two = graph[1];
+  const std::weak_ptr<Vertex> three = graph[2];
+
+  free_vertex_list(graph);
+  EXPECT_TRUE(graph.empty());
+  EXPECT_TRUE(kept->out_neighbors.empty());
+  EXPECT_TRUE(kept->in_neighbors.empty());
+  EXPECT_EQ(kept->out_degree, 2u);
+  EXPECT_EQ(kept->in_degree, 1);
+  // Nothing but the list held them once the arcs were gone.
+  EXPECT_TRUE(two.expired());
+  EXPECT_TRUE(three.expired());
+}
+
+}  // namespace
