@@ -5,28 +5,35 @@
 
 void contractGraph(Vertex::VertexList& members, char code) {
   assert(!members.empty() && (code != 'f' || members.size() >= 2) && "too few members");
-  const std::shared_ptr<Vertex>& first = members.front();
-  const std::shared_ptr<Vertex>& last = members.back();
-  const Vertex::VertexList saved_successors = last->out_neighbors;
+  Vertex* first = members.front().get();
+  Vertex* last = members.back().get();
+  // Scratch kept for its capacity across calls; the run has one thread.
+  static std::vector<Vertex*> saved_successors, work, taken;
+  saved_successors = last->out_neighbors.entries();
 
-  // The loop body is no predecessor of the exit, so it is a second start;
-  // pushed last, it is taken first.
-  std::vector<Vertex*> work{last.get()};
-  if (code == 'f') work.push_back(members[1].get());
+  // The walk decides what is detached; the detaching itself is done at the end
+  // in one batch. Reading predecessor lists before their vertices' neighbours
+  // are detached only adds entries for vertices the walk has already marked,
+  // which it skips, so the walk takes the same vertices as when detaching
+  // each vertex as it is taken.
+  work.assign(1, last);
+  if (code == 'f') work.push_back(members[1].get());  // the body: no predecessor of the exit
+  taken.clear();
   while (!work.empty()) {
     Vertex* x = work.back();
     work.pop_back();
     if (x->contract_mark != 0) continue;
     x->contract_mark = 1;
-    for (const std::shared_ptr<Vertex>& p : x->in_neighbors) {
-      if (p->post_number < first->post_number) work.push_back(p.get());
+    for (Vertex* p : x->in_neighbors) {
+      if (p->post_number < first->post_number) work.push_back(p);
     }
-    delete_vertex(members, x->shared_from_this());
+    taken.push_back(x);
   }
+  detach_vertices(taken);
 
-  first->out_neighbors = saved_successors;
+  first->out_neighbors.assign(saved_successors);
   first->out_degree = static_cast<uint32_t>(saved_successors.size());
-  for (const std::shared_ptr<Vertex>& p : saved_successors) {
+  for (Vertex* p : saved_successors) {
     p->in_neighbors.push_back(first);
     ++p->in_degree;
   }

@@ -1,6 +1,6 @@
 #include "decomposition/decomposition.h"
 
-#include <algorithm>
+#include <string>
 
 #include "decomposition/contraction.h"
 #include "decomposition/prime_classifier.h"
@@ -8,17 +8,21 @@
 
 namespace {
 
-void append_group(std::string& text, const Vertex* v) {
-  text += '(';
+bool label_less(const Vertex* a, const Vertex* b) {
+  return !a->label.is(b->label) && text_compare(a->label, b->label) < 0;
+}
+
+void append_group(TextBuilder& text, const Vertex* v) {
+  text += "(";
   text += v->label;
-  text += ')';
+  text += ")";
 }
 
 // If-then-else and case: branches in label order, then the join, which every
 // branch has as its first successor.
-void append_branches(std::string& text, Vertex* v) {
-  std::sort(v->out_neighbors.begin(), v->out_neighbors.end(), lex);
-  for (const std::shared_ptr<Vertex>& branch : v->out_neighbors) append_group(text, branch.get());
+void append_branches(TextBuilder& text, Vertex* v) {
+  v->out_neighbors.sort(label_less);
+  for (const Vertex* branch : v->out_neighbors) append_group(text, branch);
   append_group(text, first_successor(*v->out_neighbors.front()));
 }
 
@@ -27,71 +31,74 @@ void append_branches(std::string& text, Vertex* v) {
 // contraction and stands for the whole structure afterwards.
 void write_text(const PrimeMatch& match, Vertex* v) {
   const auto& [code, members] = match;
-  Vertex* a = v->out_degree >= 1 ? v->out_neighbors[0].get() : nullptr;
-  Vertex* b = v->out_degree >= 2 ? v->out_neighbors[1].get() : nullptr;
-  std::string text = v->label;
+  Vertex* a = v->out_degree >= 1 ? v->out_neighbors[0] : nullptr;
+  Vertex* b = v->out_degree >= 2 ? v->out_neighbors[1] : nullptr;
+  if (code == 'a') {
+    TextBuilder wrapped;
+    append_group(wrapped, v);
+    v->label = wrapped.build();
+    return;
+  }
+  if (code == 'g') {
+    Vertex* head = members[0];
+    TextBuilder loop(head->label);
+    loop += "(5";
+    append_group(loop, v);
+    append_group(loop, members[2]);
+    loop += ")";
+    head->label = loop.build();
+    return;
+  }
+  TextBuilder text(v->label);
   switch (code) {
-    case 'a':
-      text = "(" + v->label + ")";
-      break;
     case 'b':
       text += "(2";
       text += a->label;
-      text += ')';
+      text += ")";
       break;
     case 'c': {
       const bool a_is_body = is_same_vertex(first_successor(*a), b);
       text += "(3";
       append_group(text, a_is_body ? a : b);
       append_group(text, a_is_body ? b : a);
-      text += ')';
+      text += ")";
       break;
     }
     case 'd':
     case 'e':
-      text += '(';
+      text += "(";
       text += std::to_string(uint64_t{v->out_degree} + 4);
       append_branches(text, v);
-      text += ')';
+      text += ")";
       break;
     case 'f': {
       const bool a_is_body = is_same_vertex(first_successor(*a), v);
       text += "(4";
       append_group(text, a_is_body ? a : b);
       append_group(text, a_is_body ? b : a);
-      text += ')';
+      text += ")";
       break;
-    }
-    case 'g': {
-      Vertex* head = members[0];
-      std::string loop = head->label;
-      loop += "(5";
-      append_group(loop, v);
-      append_group(loop, members[2]);
-      loop += ')';
-      head->label = std::move(loop);
-      return;
     }
     default:
       return;
   }
-  v->label = std::move(text);
+  v->label = text.build();
 }
 
 }  // namespace
 
 bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b) {
-  return a->label < b->label;
+  return label_less(a.get(), b.get());
 }
 
-std::string DjikstraIsomorphism(Vertex::VertexList& list) {
+Text DjikstraIsomorphism(Vertex::VertexList& list) {
+  Vertex::VertexList members;
   for (size_t i = 0; i < topological_sort.size(); ++i) {
     Vertex* v = topological_sort[i].get();
     const PrimeMatch match = whichPrimeSubgraph(v);
     if (match.first == '0') continue;
     write_text(match, v);
-    Vertex::VertexList members;
-    members.reserve(match.second.size());
+    members.clear();
     for (Vertex* m : match.second) members.push_back(m->shared_from_this());
     contractGraph(members, match.first);
   }

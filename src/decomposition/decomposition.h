@@ -2,15 +2,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "graph/vertex.h"
+#include "text/text.h"
 
 /// Visits topological_sort first to last; at each vertex classifies the
 /// structure that begins there, writes its text into a label and contracts it.
 /// Returns the label of vertex 1, whichever vertex the decomposition ends at.
 /// Preconditions: list not empty; the traversal has run on the unchanged graph.
-std::string DjikstraIsomorphism(Vertex::VertexList& list);
+Text DjikstraIsomorphism(Vertex::VertexList& list);
 
 /// Byte-wise order of the two vertices' labels (a proper prefix is less).
 bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b);

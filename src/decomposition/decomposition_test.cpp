@@ -25,7 +25,7 @@ TEST_F(Decomposition, NestedTraceWritesEachLabelAtItsPosition) {
   number(graph);
   ASSERT_EQ(ids(topological_sort), (std::vector<int>{7, 8, 6, 5, 3, 4, 2, 1}));
 
-  EXPECT_EQ(DjikstraIsomorphism(graph), kNestedText);
+  EXPECT_EQ(to_string(DjikstraIsomorphism(graph)), kNestedText);
   std::vector<std::string> labels;
   for (const auto& v : graph) labels.push_back(label_text(*v));
   EXPECT_EQ(labels, (std::vector<std::string>{
@@ -94,7 +94,7 @@ TEST_P(DecompositionPass, WritesLabelsAndReturnsVertexOnes) {
   const std::vector<int> order = ids(topological_sort);
   const std::vector<int> numbers = post_numbers(graph);
 
-  const std::string result = DjikstraIsomorphism(graph);
+  const std::string result = to_string(DjikstraIsomorphism(graph));
   EXPECT_EQ(result, label_text(vertex_at(graph, 1)));
   std::vector<std::pair<int, std::string>> labels;
   for (const auto& entry : c.labels) {
@@ -166,7 +166,7 @@ TEST_F(Decomposition, NoStructureChangesNoArc) {
   graph = make_graph(4, {{1, 2}, {1, 3}, {1, 4}, {2, 3}});
   number(graph);
   const std::string before = adjacency_listing(graph);
-  EXPECT_EQ(DjikstraIsomorphism(graph), "1");
+  EXPECT_EQ(to_string(DjikstraIsomorphism(graph)), "1");
   EXPECT_EQ(adjacency_listing(graph), before);
   EXPECT_EQ(invariant_violations(graph), "");
 }

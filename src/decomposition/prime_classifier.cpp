@@ -7,8 +7,8 @@ bool leads_first_to(const Vertex* from, const Vertex* to) {
 }
 
 PrimeMatch classify_two_way(Vertex* v) {
-  Vertex* r = v->out_neighbors[0].get();
-  Vertex* s = v->out_neighbors[1].get();
+  Vertex* r = v->out_neighbors[0];
+  Vertex* s = v->out_neighbors[1];
   if (r->out_degree == 1 && s->out_degree == 1 &&
       is_same_vertex(first_successor(*r), first_successor(*s))) {
     return {'d', {v, r, s, first_successor(*r)}};
@@ -33,9 +33,9 @@ PrimeMatch classify_two_way(Vertex* v) {
 PrimeMatch classify_case(Vertex* v) {
   Vertex* join = first_successor(*v->out_neighbors.front());
   PrimeMatch match{'0', {v}};
-  for (const std::shared_ptr<Vertex>& w : v->out_neighbors) {
-    if (!leads_first_to(w.get(), join)) return match;
-    match.second.push_back(w.get());
+  for (Vertex* w : v->out_neighbors) {
+    if (!leads_first_to(w, join)) return match;
+    match.second.push_back(w);
   }
   match.first = 'e';
   match.second.push_back(join);
@@ -47,7 +47,7 @@ PrimeMatch classify_case(Vertex* v) {
 PrimeMatch whichPrimeSubgraph(Vertex* v) {
   if (v->in_degree == 0 && v->out_degree == 0) return {'a', {v}};
   if (v->out_degree == 1) {
-    Vertex* w = v->out_neighbors.front().get();
+    Vertex* w = v->out_neighbors.front();
     if (w->in_degree == 1) return {'b', {v, w}};
     return {'0', {}};
   }

@@ -1,13 +1,12 @@
 #include "driver/run.h"
 
-#include <string>
-
 #include "decomposition/decomposition.h"
 #include "graph/vertex.h"
 #include "io/graph_reader.h"
 #include "io/number_scanner.h"
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
+#include "text/text.h"
 
 namespace {
 
@@ -25,6 +24,7 @@ struct GraphRelease {
 
 void run(InputSource& input, OutputSink& output) {
   topological_sort.clear();
+  reset_text_store();
 
   // Input.
   NumberScanner scanner(input);
@@ -39,12 +39,12 @@ void run(InputSource& input, OutputSink& output) {
   post_order_from_roots(vertices, stack);
 
   // Decomposition.
-  const std::string expression = DjikstraIsomorphism(vertices);
+  const Text expression = DjikstraIsomorphism(vertices);
 
-  // Output.
+  // Output: the expression can be far longer than memory, so it is streamed.
   BufferedWriter out(output);
   out.write("C(G): ");
-  out.write(expression);
+  write_text(expression, out);
   out.write("\n");
   out.flush();
 }

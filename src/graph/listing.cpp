@@ -4,8 +4,9 @@
 
 namespace {
 
-void print_ids(const Vertex::VertexList& vertices, std::ostream& out) {
-  for (const std::shared_ptr<Vertex>& w : vertices) out << w->id << ' ';
+template <typename Vertices>
+void print_ids(const Vertices& vertices, std::ostream& out) {
+  for (const auto& w : vertices) out << w->id << ' ';
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ std::vector<int> ids(const Vertex::VertexList& vertices) {
   return out;
 }
 
+std::vector<int> ids(const NeighborList& vertices) { return ids(vertices.entries()); }
+
 std::vector<int> ids(const std::vector<Vertex*>& vertices) {
   std::vector<int> out;
   for (const Vertex* v : vertices) out.push_back(v ? v->id : 0);
@@ -36,8 +38,8 @@ std::string invariant_violations(const Vertex::VertexList& list, bool exact) {
       problems += name + ": in_degree differs from its list; ";
     if (v->out_degree != v->out_neighbors.size())
       problems += name + ": out_degree differs from its list; ";
-    for (const auto& w : v->out_neighbors) ++balance[{v.get(), w.get()}];
-    for (const auto& u : v->in_neighbors) --balance[{u.get(), v.get()}];
+    for (const Vertex* w : v->out_neighbors) ++balance[{v.get(), w}];
+    for (const Vertex* u : v->in_neighbors) --balance[{u, v.get()}];
   }
   for (const auto& [arc, surplus] : balance) {
     if (surplus > 0 || (exact && surplus < 0)) {
@@ -48,9 +50,9 @@ std::string invariant_violations(const Vertex::VertexList& list, bool exact) {
   return problems;
 }
 
-std::string label_text(const Vertex& v) { return v.label; }
+std::string label_text(const Vertex& v) { return to_string(v.label); }
 
-void set_label(Vertex& v, std::string_view text) { v.label = std::string(text); }
+void set_label(Vertex& v, std::string_view text) { v.label = Text(text); }
 
 Vertex& vertex_at(const Vertex::VertexList& list, int id) {
   return *list.at(static_cast<size_t>(id - 1));

@@ -20,6 +20,7 @@ Vertex::VertexList make_graph(uint32_t n, const EdgeList& arcs);
 /// The ids of the vertices in a list, in order.
 std::vector<int> ids(const Vertex::VertexList& vertices);
 std::vector<int> ids(const std::vector<Vertex*>& vertices);
+std::vector<int> ids(const NeighborList& vertices);
 
 /// Empty when the store is consistent: degrees equal list lengths, and every
 /// successor entry is matched by a predecessor entry. `exact` also asks every
@@ -50,7 +51,10 @@ void number(Vertex::VertexList& list);
 template <typename Base = testing::Test>
 class GraphFixture : public Base {
  protected:
-  void SetUp() override { topological_sort.clear(); }
+  void SetUp() override {
+    topological_sort.clear();
+    reset_text_store();
+  }
   void TearDown() override {
     topological_sort.clear();
     free_vertex_list(graph);

@@ -1,35 +1,71 @@
 #include "graph/vertex.h"
 
-#include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <new>
 
 namespace {
 
-// Erases the first entry of `neighbors` that is `w` itself; reports whether one was found.
-bool erase_first(Vertex::VertexList& neighbors, const Vertex* w) {
-  auto it = std::find_if(neighbors.begin(), neighbors.end(),
-                         [w](const std::shared_ptr<Vertex>& entry) { return entry.get() == w; });
-  if (it == neighbors.end()) return false;
-  neighbors.erase(it);
-  return true;
+// Vertices are made in bulk from a few large chunks: one allocation per chunk
+// instead of per vertex, and records that sit together in memory. Every
+// vertex keeps its own reference count; the chunks go when the last vertex
+// made from them does.
+class VertexArena {
+ public:
+  void* take(size_t bytes, size_t alignment) {
+    used_ = (used_ + alignment - 1) / alignment * alignment;
+    if (chunks_.empty() || used_ + bytes > kChunkBytes) {
+      chunks_.push_back(std::make_unique<std::byte[]>(std::max(kChunkBytes, bytes)));
+      used_ = 0;
+    }
+    void* p = chunks_.back().get() + used_;
+    used_ += bytes;
+    return p;
+  }
+
+ private:
+  static constexpr size_t kChunkBytes = 256 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  size_t used_ = 0;
+};
+
+template <typename T>
+struct ArenaAllocator {
+  using value_type = T;
+  explicit ArenaAllocator(std::shared_ptr<VertexArena> a) : arena(std::move(a)) {}
+  template <typename U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+  T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, size_t) noexcept {}  // released with the whole arena
+  template <typename U>
+  bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
+
+  std::shared_ptr<VertexArena> arena;
+};
+
+// Shrinks a list that has lost most of its entries, so that removals give
+// memory back without copying a list on every removal.
+void give_back_spare(NeighborList& list) {
+  if (list.size() <= list.capacity() / 2) list.shrink_to_fit();
 }
 
 }  // namespace
 
 void Vertex::remove_out_neighbor(const std::shared_ptr<Vertex>& w) {
-  if (erase_first(out_neighbors, w.get())) --out_degree;
+  if (out_neighbors.erase_first(w.get())) --out_degree;
 }
 
 void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
-  if (erase_first(in_neighbors, w.get())) --in_degree;
+  if (in_neighbors.erase_first(w.get())) --in_degree;
 }
 
 Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list(n);
+  const ArenaAllocator<Vertex> allocator(std::make_shared<VertexArena>());
   for (uint32_t i = 0; i < n; ++i) {
-    list[i] = std::make_shared<Vertex>();
+    list[i] = std::allocate_shared<Vertex>(allocator);
     list[i]->id = static_cast<uint16_t>(i + 1);
-    list[i]->label.assign(1, '1');
+    list[i]->label = Text::one();
     list[i]->contract_mark = 0;
   }
   return list;
@@ -37,28 +73,66 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
 
 void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   assert(u >= 1 && u <= list.size() && v >= 1 && v <= list.size() && "arc endpoint out of range");
-  const std::shared_ptr<Vertex>& a = list[u - 1];
-  const std::shared_ptr<Vertex>& b = list[v - 1];
+  Vertex* a = list[u - 1].get();
+  Vertex* b = list[v - 1].get();
   a->out_neighbors.push_back(b);
   ++a->out_degree;
   b->in_neighbors.push_back(a);
   ++b->in_degree;
 }
 
+void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs) {
+  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
+  std::vector<uint32_t> out_count(list.size()), in_count(list.size());
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    ++out_count[arcs[i] - 1];
+    ++in_count[arcs[i + 1] - 1];
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    list[i]->out_neighbors.reserve(list[i]->out_neighbors.size() + out_count[i]);
+    list[i]->in_neighbors.reserve(list[i]->in_neighbors.size() + in_count[i]);
+  }
+  for (size_t i = 0; i < arcs.size(); i += 2) add_edge(list, arcs[i], arcs[i + 1]);
+}
+
 void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {
-  // Each pass takes the last entry and removes one occurrence on both ends, so
-  // parallel arcs go one at a time and every pass shortens v's list by one.
-  while (!v->out_neighbors.empty()) {
-    std::shared_ptr<Vertex> w = v->out_neighbors.back();
-    w->remove_in_neighbor(v);
-    v->remove_out_neighbor(w);
+  detach_vertices({v.get()});
+}
+
+void detach_vertices(const std::vector<Vertex*>& doomed) {
+  // Detaching x one vertex at a time takes, for each successor entry w, one
+  // occurrence of x out of w's predecessors, and for each predecessor entry w
+  // one occurrence of x out of w's successors if there is one. Since every
+  // successor entry is matched by a predecessor entry, the latter takes every
+  // occurrence of x. Arcs among the doomed vertices vanish with their lists.
+  for (Vertex* x : doomed) x->being_detached = true;
+  static std::vector<Vertex*> predecessors;  // kept for its capacity; the run has one thread
+  predecessors.clear();
+  for (Vertex* x : doomed) {
+    for (Vertex* w : x->out_neighbors) {
+      if (w->being_detached) continue;
+      w->in_neighbors.erase_first_later(x);
+      --w->in_degree;
+    }
+    for (Vertex* w : x->in_neighbors) {
+      if (w->being_detached || w->queued) continue;
+      w->queued = true;
+      predecessors.push_back(w);
+    }
   }
-  while (!v->in_neighbors.empty()) {
-    std::shared_ptr<Vertex> w = v->in_neighbors.back();
-    w->remove_out_neighbor(v);
-    v->remove_in_neighbor(w);
-    w->out_neighbors.shrink_to_fit();
+  for (Vertex* w : predecessors) {
+    w->out_neighbors.erase_if([](const Vertex* entry) { return entry->being_detached; });
+    give_back_spare(w->out_neighbors);
+    w->out_degree = static_cast<uint32_t>(w->out_neighbors.size());
+    w->queued = false;
   }
+  for (Vertex* x : doomed) {
+    x->out_neighbors.clear();
+    x->in_neighbors.clear();
+    x->out_degree = 0;
+    x->in_degree = 0;
+  }
+  for (Vertex* x : doomed) x->being_detached = false;
 }
 
 void free_vertex_list(Vertex::VertexList& list) {
@@ -70,5 +144,5 @@ void free_vertex_list(Vertex::VertexList& list) {
 }
 
 Vertex* first_successor(const Vertex& v) {
-  return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front().get();
+  return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front();
 }

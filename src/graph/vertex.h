@@ -3,25 +3,32 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "graph/neighbor_list.h"
+#include "text/text.h"
 
 /// One statement or decision of the flow graph. Always created shared (by
 /// create_vertex_list), so shared_from_this() always succeeds.
 class Vertex : public std::enable_shared_from_this<Vertex> {
  public:
-  /// Ordered neighbour list; duplicates stand for parallel arcs.
+  /// An ordered list of shared references: the vertex list, a member list.
   using VertexList = std::vector<std::shared_ptr<Vertex>>;
 
-  VertexList in_neighbors;
-  VertexList out_neighbors;
+  NeighborList in_neighbors;
+  NeighborList out_neighbors;
   int32_t in_degree = 0;    ///< always in_neighbors.size()
   uint32_t out_degree = 0;  ///< always out_neighbors.size()
   int16_t state = 0;        ///< 0 unvisited, 1 on the traversal path, 2 finished
   uint16_t id = 0;          ///< vertex number, 1-based
   uint16_t post_number = 0; ///< finishing number, 0 while never finished
   int32_t contract_mark = 0;
-  std::string label;        ///< expression text
+  Text label;               ///< expression text
+
+  // Bookkeeping of the store's batch operations, zero between them.
+  uint32_t tally = 0;         ///< erasures still owed to this vertex in one list
+  bool being_detached = false;
+  bool queued = false;
 
   /// Removes the first occurrence of w from out_neighbors; nothing if absent.
   void remove_out_neighbor(const std::shared_ptr<Vertex>& w);
@@ -35,10 +42,19 @@ Vertex::VertexList create_vertex_list(uint32_t n);
 /// Appends the arc u→v on both ends. Precondition: 1 <= u, v <= list.size().
 void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v);
 
+/// add_edge for each pair (arcs[2i], arcs[2i + 1]) in order, with every list
+/// allocated once at its final length.
+void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs);
+
 /// Removes every arc that touches v, from v and from its former neighbours.
 /// v keeps its label and numbers and stays in every list that holds it.
 /// `list` is not consulted.
 void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
+
+/// delete_vertex on each vertex of `doomed`, done at once: the end state is
+/// the same in any order, and each neighbour list is passed over once.
+/// Precondition: every successor entry is matched by a predecessor entry.
+void detach_vertices(const std::vector<Vertex*>& doomed);
 
 /// Breaks the reference cycles that arcs make, then empties the list. The
 /// degree counters are left as they were.

@@ -1,6 +1,7 @@
 #include "io/graph_reader.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,12 +45,15 @@ uint32_t read_vertex_count(NumberScanner& scanner) {
 }
 
 void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
+  // The arcs are gathered first, so that every neighbour list is allocated
+  // once at its final length; they are stored in input order all the same.
   const auto n = static_cast<uint32_t>(list.size());
+  std::vector<uint32_t> arcs;
   for (;;) {
     const NumberScanner::Token u = scanner.next();
-    if (u.status != NumberScanner::Status::kNumber) return;
+    if (u.status != NumberScanner::Status::kNumber) break;
     const NumberScanner::Token v = scanner.next();
-    if (v.status != NumberScanner::Status::kNumber) return;
+    if (v.status != NumberScanner::Status::kNumber) break;
     for (const uint32_t endpoint : {u.value, v.value}) {
       if (endpoint < 1 || endpoint > n) {
         throw InputError(at(u.where) + "the arc " + std::to_string(u.value) + " " +
@@ -57,6 +61,8 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
                          ", outside 1.." + std::to_string(n));
       }
     }
-    add_edge(list, u.value, v.value);
+    arcs.push_back(u.value);
+    arcs.push_back(v.value);
   }
+  add_edges(list, arcs);
 }

@@ -26,13 +26,18 @@ void finish(Stack& stack, Vertex& v) {
 void post_order(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v, Stack& stack) {
   // The recursive definition, unrolled: the frames are the nested calls, and a
   // frame resumes its successor scan exactly where the child call was made.
-  std::vector<Frame> path;
   v->state = 1;
+  if (v->out_neighbors.empty()) {  // most roots of a sparse graph: no path to keep
+    stack.push(v);
+    finish(stack, *v);
+    return;
+  }
+  std::vector<Frame> path;
   stack.push(v);
   path.push_back({v.get(), 0});
   while (!path.empty()) {
     Frame& frame = path.back();
-    const Vertex::VertexList& successors = frame.vertex->out_neighbors;
+    const NeighborList& successors = frame.vertex->out_neighbors;
     while (frame.next_successor < successors.size() &&
            successors[frame.next_successor]->state != 0) {
       ++frame.next_successor;  // on the path (back arc) or finished: skipped
@@ -42,10 +47,10 @@ void post_order(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v, Stack& 
       path.pop_back();
       continue;
     }
-    const std::shared_ptr<Vertex>& w = successors[frame.next_successor++];
+    Vertex* w = successors[frame.next_successor++];
     w->state = 1;
-    stack.push(w);
-    path.push_back({w.get(), 0});
+    stack.push(w->shared_from_this());
+    path.push_back({w, 0});
   }
 }
 

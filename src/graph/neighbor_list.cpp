@@ -1,0 +1,47 @@
+#include "graph/neighbor_list.h"
+
+#include <cassert>
+
+#include "graph/vertex.h"
+
+void NeighborList::assign(const std::vector<Vertex*>& entries) {
+  pending_.reset();
+  entries_ = entries;
+}
+
+void NeighborList::clear() {
+  entries_.clear();
+  pending_.reset();
+}
+
+void NeighborList::erase_first_later(Vertex* v) {
+  if (!pending_) pending_ = std::make_unique<std::vector<Vertex*>>();
+  pending_->push_back(v);
+}
+
+bool NeighborList::erase_first(const Vertex* v) {
+  settle();
+  const auto it = std::find(entries_.begin(), entries_.end(), v);
+  if (it == entries_.end()) return false;
+  entries_.erase(it);
+  return true;
+}
+
+void NeighborList::settle() const {
+  if (!pending_) return;
+  const std::vector<Vertex*>& pending = *pending_;
+  // Each vertex's tally counts how many of its first occurrences are still to go.
+  for (Vertex* v : pending) ++v->tally;
+  size_t kept = 0;
+  for (Vertex* entry : entries_) {
+    if (entry->tally > 0) {
+      --entry->tally;
+      continue;
+    }
+    entries_[kept++] = entry;
+  }
+  assert(kept + pending.size() == entries_.size() && "a queued erasure found no entry");
+  entries_.resize(kept);
+  for (Vertex* v : pending) v->tally = 0;
+  pending_.reset();
+}

@@ -1,0 +1,70 @@
+// Expression texts: immutable byte strings shared by reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class BufferedWriter;
+
+/// A byte string with value semantics whose copies cost O(1): a handle to an
+/// immutable piece in the text store. A piece is either bytes or the
+/// concatenation of earlier pieces, so a text nested in many others is stored
+/// once, and a text may be far longer than memory.
+///
+/// Handles stay valid until reset_text_store(); the pieces for "1" and the
+/// empty text live for the whole process.
+class Text {
+ public:
+  /// The empty text.
+  Text() = default;
+  /// A text holding these bytes.
+  explicit Text(std::string_view bytes);
+
+  /// "1", the label of a plain vertex.
+  static Text one();
+
+  /// Same piece, so certainly the same bytes. Different pieces may still
+  /// hold equal bytes: compare with text_compare for that.
+  bool is(const Text& other) const { return piece_ == other.piece_; }
+
+  uint32_t piece() const { return piece_; }
+
+ private:
+  friend class TextBuilder;
+  explicit Text(uint32_t piece, int /*tag*/) : piece_(piece) {}
+  uint32_t piece_ = 0;
+};
+
+/// Appends pieces to build one new text.
+class TextBuilder {
+ public:
+  /// Starts from a copy of `start`.
+  explicit TextBuilder(const Text& start = Text());
+  /// Builders nest last in, first out; one dropped unbuilt leaves no trace.
+  ~TextBuilder();
+  TextBuilder(const TextBuilder&) = delete;
+  TextBuilder& operator=(const TextBuilder&) = delete;
+  TextBuilder& operator+=(const Text& text);
+  TextBuilder& operator+=(std::string_view bytes);
+  Text build();
+
+ private:
+  void flush_bytes();
+
+  size_t first_child_;  // where this builder's parts start in the store's scratch
+  std::string bytes_;   // short parts in a row, merged into one piece
+};
+
+/// Byte-wise three-way comparison (negative, 0, positive), a proper prefix
+/// being less. Pieces that are the same object are skipped without reading.
+int text_compare(const Text& a, const Text& b);
+
+/// Writes the bytes in order, in bounded memory whatever the length.
+void write_text(const Text& text, BufferedWriter& out);
+
+/// The bytes as one string; only for texts known to be small (tests, tools).
+std::string to_string(const Text& text);
+
+/// Drops every piece but the permanent ones. Texts made before are invalid.
+void reset_text_store();
