@@ -22,7 +22,7 @@ struct GraphRelease {
 
 }  // namespace
 
-void run(InputSource& input, OutputSink& output) {
+void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) {
   topological_sort.clear();
   reset_text_store();
 
@@ -40,6 +40,7 @@ void run(InputSource& input, OutputSink& output) {
 
   // Decomposition.
   const Text expression = DjikstraIsomorphism(vertices);
+  if (inspect) inspect(vertices);
 
   // Output: the expression can be far longer than memory, so it is streamed.
   BufferedWriter out(output);

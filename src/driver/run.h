@@ -1,10 +1,17 @@
 // One run of the tool: read a flow graph, number it, decompose it, print it.
 #pragma once
 
+#include <functional>
+
+#include "graph/vertex.h"
 #include "io/byte_stream.h"
+
+/// Called with the contracted graph after the decomposition, before the line
+/// is written; lets checkers look at the store's invariants.
+using GraphInspector = std::function<void(const Vertex::VertexList&)>;
 
 /// Reads the graph from `input` and writes the line "C(G): <expression>\n" to
 /// `output`. Throws InputError for rejected input (nothing is written then),
 /// StreamError for a failed read or write, std::bad_alloc when memory runs out.
 /// Leaves no graph behind, so it can be called again in the same process.
-void run(InputSource& input, OutputSink& output);
+void run(InputSource& input, OutputSink& output, const GraphInspector& inspect = {});
