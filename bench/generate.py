@@ -86,6 +86,8 @@ def structured(n, rng, shuffle=False):
         leaf[:] = [kind] + parts
 
     while count < n - 2:
+        if not leaves:
+            break
         i = rng.randrange(len(leaves))
         leaf = leaves[i]
         kind = rng.choice(["seq", "seq", "if", "ite", "case", "while", "repeat"])

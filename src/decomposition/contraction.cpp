@@ -9,7 +9,7 @@ void contractGraph(Vertex::VertexList& members, char code) {
   Vertex* last = members.back().get();
   // Scratch kept for its capacity across calls; the run has one thread.
   static std::vector<Vertex*> saved_successors, work, taken;
-  saved_successors = last->out_neighbors.entries();
+  saved_successors.assign(last->out_neighbors.begin(), last->out_neighbors.end());
 
   // The walk decides what is detached; the detaching itself is done at the end
   // in one batch. Reading predecessor lists before their vertices' neighbours
@@ -31,7 +31,7 @@ void contractGraph(Vertex::VertexList& members, char code) {
   }
   detach_vertices(taken);
 
-  first->out_neighbors.assign(saved_successors);
+  first->out_neighbors.assign(saved_successors.begin(), saved_successors.end());
   first->out_degree = static_cast<uint32_t>(saved_successors.size());
   for (Vertex* p : saved_successors) {
     p->in_neighbors.push_back(first);

@@ -99,7 +99,7 @@ Text DjikstraIsomorphism(Vertex::VertexList& list) {
     if (match.first == '0') continue;
     write_text(match, v);
     members.clear();
-    for (Vertex* m : match.second) members.push_back(m->shared_from_this());
+    for (Vertex* m : match.second) members.push_back(shared_reference(list, m));
     contractGraph(members, match.first);
   }
   return list.front()->label;

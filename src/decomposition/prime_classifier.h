@@ -2,8 +2,8 @@
 #pragma once
 
 #include <utility>
-#include <vector>
 
+#include "decomposition/member_list.h"
 #include "graph/vertex.h"
 
 /// The prime code and the members in the order that the contraction and the
@@ -32,7 +32,7 @@
 ///
 /// '0' means no structure; its members are empty, or the vertex and the case
 /// branches that matched before the first that did not.
-using PrimeMatch = std::pair<char, std::vector<Vertex*>>;
+using PrimeMatch = std::pair<char, MemberList>;
 
 /// Classifies the structure that begins at v in the current graph, from local
 /// facts: degrees, first successors, identity and finishing numbers. Changes

@@ -4,17 +4,22 @@
 
 #include "graph/vertex.h"
 
-void NeighborList::assign(const std::vector<Vertex*>& entries) {
-  pending_.reset();
-  entries_ = entries;
-}
-
 void NeighborList::clear() {
   entries_.clear();
   pending_.reset();
 }
 
 void NeighborList::erase_first_later(Vertex* v) {
+  // Scanning a short list costs less than remembering the erasure; a long
+  // list would be scanned once per erasure, so its erasures wait and go
+  // together in one pass.
+  constexpr size_t kShortList = 32;
+  if (entries_.size() <= kShortList && !pending_) {
+    const bool erased = erase_first(v);
+    assert(erased && "a queued erasure found no entry");
+    (void)erased;
+    return;
+  }
   if (!pending_) pending_ = std::make_unique<std::vector<Vertex*>>();
   pending_->push_back(v);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "graph/arena.h"
+
 class Vertex;
 
 /// Neighbour handles in arc order; a repeated entry stands for a parallel arc.
@@ -17,7 +19,11 @@ class Vertex;
 /// counts them as gone already.
 class NeighborList {
  public:
-  using const_iterator = std::vector<Vertex*>::const_iterator;
+  using Entries = std::vector<Vertex*, ArenaAllocator<Vertex*>>;
+  using const_iterator = Entries::const_iterator;
+
+  /// Entries live in `arena` when given (the graph's), else on the heap.
+  explicit NeighborList(Arena* arena = nullptr) : entries_(ArenaAllocator<Vertex*>(arena)) {}
 
   size_t size() const { return entries_.size() - (pending_ ? pending_->size() : 0); }
   bool empty() const { return size() == 0; }
@@ -26,10 +32,11 @@ class NeighborList {
   Vertex* back() const { return settled().back(); }
   const_iterator begin() const { return settled().begin(); }
   const_iterator end() const { return settled().end(); }
-  const std::vector<Vertex*>& entries() const { return settled(); }
+  const Entries& entries() const { return settled(); }
 
   void push_back(Vertex* v) { entries_.push_back(v); }
-  void assign(const std::vector<Vertex*>& entries);
+  template <typename It>
+  void assign(It first, It last);
   void clear();
   void reserve(size_t n) { entries_.reserve(n); }
   void shrink_to_fit() { entries_.shrink_to_fit(); }
@@ -37,8 +44,9 @@ class NeighborList {
 
   /// Erases the first occurrence of v now; false when there is none.
   bool erase_first(const Vertex* v);
-  /// Queues the erasure of the first occurrence of v. Precondition: counting
-  /// the queued erasures as done, the list still holds v.
+  /// Erases the first occurrence of v, now when that is cheap, else on the
+  /// next read. Precondition: counting the queued erasures as done, the list
+  /// still holds v.
   void erase_first_later(Vertex* v);
   /// Erases every entry for which pred(entry) holds, keeping the others' order.
   template <typename Pred>
@@ -49,19 +57,25 @@ class NeighborList {
   void sort(Less less);
 
  private:
-  const std::vector<Vertex*>& settled() const {
+  const Entries& settled() const {
     if (pending_) settle();
     return entries_;
   }
   void settle() const;
 
   // Queued erasures are applied on the next read, which is logically const.
-  // Most lists never queue one, so the queue is made only when needed.
-  mutable std::vector<Vertex*> entries_;
+  // Only long lists queue them, so the queue is made only when needed.
+  mutable Entries entries_;
   mutable std::unique_ptr<std::vector<Vertex*>> pending_;
 };
 
 #include <algorithm>
+
+template <typename It>
+void NeighborList::assign(It first, It last) {
+  pending_.reset();
+  entries_.assign(first, last);
+}
 
 template <typename Pred>
 void NeighborList::erase_if(Pred pred) {

@@ -21,7 +21,13 @@ std::vector<int> ids(const Vertex::VertexList& vertices) {
   return out;
 }
 
-std::vector<int> ids(const NeighborList& vertices) { return ids(vertices.entries()); }
+std::vector<int> ids(const MemberList& vertices) {
+  return ids(std::vector<Vertex*>(vertices.begin(), vertices.end()));
+}
+
+std::vector<int> ids(const NeighborList& vertices) {
+  return ids(std::vector<Vertex*>(vertices.begin(), vertices.end()));
+}
 
 std::vector<int> ids(const std::vector<Vertex*>& vertices) {
   std::vector<int> out;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "decomposition/member_list.h"
 #include "graph/vertex.h"
 #include "traversal/post_order.h"
 
@@ -21,6 +22,7 @@ Vertex::VertexList make_graph(uint32_t n, const EdgeList& arcs);
 std::vector<int> ids(const Vertex::VertexList& vertices);
 std::vector<int> ids(const std::vector<Vertex*>& vertices);
 std::vector<int> ids(const NeighborList& vertices);
+std::vector<int> ids(const MemberList& vertices);
 
 /// Empty when the store is consistent: degrees equal list lengths, and every
 /// successor entry is matched by a predecessor entry. `exact` also asks every

@@ -6,47 +6,30 @@
 
 namespace {
 
-// Vertices are made in bulk from a few large chunks: one allocation per chunk
-// instead of per vertex, and records that sit together in memory. Every
-// vertex keeps its own reference count; the chunks go when the last vertex
-// made from them does.
-class VertexArena {
- public:
-  void* take(size_t bytes, size_t alignment) {
-    used_ = (used_ + alignment - 1) / alignment * alignment;
-    if (chunks_.empty() || used_ + bytes > kChunkBytes) {
-      chunks_.push_back(std::make_unique<std::byte[]>(std::max(kChunkBytes, bytes)));
-      used_ = 0;
-    }
-    void* p = chunks_.back().get() + used_;
-    used_ += bytes;
-    return p;
+// Records come from the graph's arena: one allocation per chunk instead of one
+// per vertex, and records that sit together in memory. Each vertex keeps its
+// own reference count, and its control block shares ownership of the arena,
+// so the arena goes when the last vertex made from it does.
+template <typename T>
+struct SharedArenaAllocator {
+  using value_type = T;
+  explicit SharedArenaAllocator(std::shared_ptr<Arena> a) : arena(std::move(a)) {}
+  template <typename U>
+  SharedArenaAllocator(const SharedArenaAllocator<U>& other) : arena(other.arena) {}
+  T* allocate(size_t n) { return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T))); }
+  void deallocate(T* p, size_t n) noexcept { arena->deallocate(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const SharedArenaAllocator<U>& other) const {
+    return arena == other.arena;
   }
 
- private:
-  static constexpr size_t kChunkBytes = 256 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
-  size_t used_ = 0;
+  std::shared_ptr<Arena> arena;
 };
 
-template <typename T>
-struct ArenaAllocator {
-  using value_type = T;
-  explicit ArenaAllocator(std::shared_ptr<VertexArena> a) : arena(std::move(a)) {}
-  template <typename U>
-  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
-  T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, size_t) noexcept {}  // released with the whole arena
-  template <typename U>
-  bool operator==(const ArenaAllocator<U>& other) const { return arena == other.arena; }
-
-  std::shared_ptr<VertexArena> arena;
-};
-
-// Shrinks a list that has lost most of its entries, so that removals give
-// memory back without copying a list on every removal.
+// An emptied list gives its memory back; a list that keeps entries keeps its
+// room too, so that removals never copy what remains.
 void give_back_spare(NeighborList& list) {
-  if (list.size() <= list.capacity() / 2) list.shrink_to_fit();
+  if (list.empty()) list.shrink_to_fit();
 }
 
 }  // namespace
@@ -61,9 +44,11 @@ void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
 
 Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list(n);
-  const ArenaAllocator<Vertex> allocator(std::make_shared<VertexArena>());
+  auto arena = std::make_shared<Arena>();
+  arena->expect(size_t{n} * (sizeof(Vertex) + 64));  // the records and their control blocks
+  const SharedArenaAllocator<Vertex> allocator(arena);
   for (uint32_t i = 0; i < n; ++i) {
-    list[i] = std::allocate_shared<Vertex>(allocator);
+    list[i] = std::allocate_shared<Vertex>(allocator, arena.get());
     list[i]->id = static_cast<uint16_t>(i + 1);
     list[i]->label = Text::one();
     list[i]->contract_mark = 0;
@@ -81,22 +66,53 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   ++b->in_degree;
 }
 
-void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs) {
-  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
-  std::vector<uint32_t> out_count(list.size()), in_count(list.size());
+namespace {
+
+// The arcs' other ends grouped by one end, each group in arc order: a stable
+// counting sort. `start` gets each group's first position (n + 1 entries).
+void group_by(const std::vector<uint32_t>& arcs, size_t n, size_t key, std::vector<uint32_t>& start,
+              std::vector<uint32_t>& others) {
+  start.assign(n + 1, 0);
+  for (size_t i = key; i < arcs.size(); i += 2) ++start[arcs[i]];
+  for (size_t v = 1; v <= n; ++v) start[v] += start[v - 1];
+  others.resize(arcs.size() / 2);
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);
   for (size_t i = 0; i < arcs.size(); i += 2) {
-    ++out_count[arcs[i] - 1];
-    ++in_count[arcs[i + 1] - 1];
+    others[next[arcs[i + key] - 1]++] = arcs[i + 1 - key] - 1;
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->out_neighbors.reserve(list[i]->out_neighbors.size() + out_count[i]);
-    list[i]->in_neighbors.reserve(list[i]->in_neighbors.size() + in_count[i]);
+}
+
+}  // namespace
+
+void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs) {
+  // Filling every vertex's lists in one go, in vertex order, touches each
+  // record once and writes each list front to back; adding the arcs one by
+  // one would jump between random records and lists at every arc.
+  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
+  std::vector<uint32_t> start, others;
+  for (const bool successors : {true, false}) {
+    group_by(arcs, list.size(), successors ? 0 : 1, start, others);
+    for (size_t v = 0; v < list.size(); ++v) {
+      Vertex& vertex = *list[v];
+      NeighborList& neighbors = successors ? vertex.out_neighbors : vertex.in_neighbors;
+      const uint32_t count = start[v + 1] - start[v];
+      if (count == 0) continue;
+      neighbors.reserve(neighbors.size() + count);
+      for (uint32_t j = start[v]; j < start[v + 1]; ++j) neighbors.push_back(list[others[j]].get());
+      if (successors) {
+        vertex.out_degree += count;
+      } else {
+        vertex.in_degree += static_cast<int32_t>(count);
+      }
+    }
   }
-  for (size_t i = 0; i < arcs.size(); i += 2) add_edge(list, arcs[i], arcs[i + 1]);
 }
 
 void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {
+  // Remember the predecessors, whose successor lists may be left empty.
+  const std::vector<Vertex*> predecessors(v->in_neighbors.begin(), v->in_neighbors.end());
   detach_vertices({v.get()});
+  for (Vertex* w : predecessors) give_back_spare(w->out_neighbors);
 }
 
 void detach_vertices(const std::vector<Vertex*>& doomed) {
@@ -122,7 +138,6 @@ void detach_vertices(const std::vector<Vertex*>& doomed) {
   }
   for (Vertex* w : predecessors) {
     w->out_neighbors.erase_if([](const Vertex* entry) { return entry->being_detached; });
-    give_back_spare(w->out_neighbors);
     w->out_degree = static_cast<uint32_t>(w->out_neighbors.size());
     w->queued = false;
   }

@@ -15,6 +15,9 @@ class Vertex : public std::enable_shared_from_this<Vertex> {
   /// An ordered list of shared references: the vertex list, a member list.
   using VertexList = std::vector<std::shared_ptr<Vertex>>;
 
+  /// Neighbour lists in `lists` when given, else on the heap.
+  explicit Vertex(Arena* lists = nullptr) : in_neighbors(lists), out_neighbors(lists) {}
+
   NeighborList in_neighbors;
   NeighborList out_neighbors;
   int32_t in_degree = 0;    ///< always in_neighbors.size()
@@ -52,13 +55,21 @@ void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs);
 void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
 
 /// delete_vertex on each vertex of `doomed`, done at once: the end state is
-/// the same in any order, and each neighbour list is passed over once.
+/// the same in any order, and each neighbour list is passed over once. Lists
+/// keep their capacity (delete_vertex gives an emptied list's back).
 /// Precondition: every successor entry is matched by a predecessor entry.
 void detach_vertices(const std::vector<Vertex*>& doomed);
 
 /// Breaks the reference cycles that arcs make, then empties the list. The
 /// degree counters are left as they were.
 void free_vertex_list(Vertex::VertexList& list);
+
+/// A shared reference to v taken from the vertex list that holds it, which
+/// costs less than v->shared_from_this(). Precondition: v is list[v->id - 1].
+inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList& list,
+                                                       const Vertex* v) {
+  return list[static_cast<size_t>(v->id) - 1];
+}
 
 /// The front of v's successors, or nullptr when it has none.
 Vertex* first_successor(const Vertex& v);

@@ -45,19 +45,19 @@ void StringSink::write(std::string_view bytes) {
   if (text_.size() < cap_) text_.append(bytes.substr(0, cap_ - text_.size()));
 }
 
-void BufferedWriter::write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kCapacity) {
-    flush();
-    if (bytes.size() >= kCapacity) {
-      sink_.write(bytes);
-      return;
-    }
+void BufferedWriter::write_through(std::string_view bytes) {
+  flush();
+  if (bytes.size() >= kCapacity) {
+    sink_.write(bytes);
+    return;
   }
-  buffer_.append(bytes);
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
 }
 
 void BufferedWriter::flush() {
-  if (buffer_.empty()) return;
-  sink_.write(buffer_);
-  buffer_.clear();
+  if (used_ == 0) return;
+  const size_t n = used_;
+  used_ = 0;  // a failed write drops the buffer rather than write it twice
+  sink_.write(std::string_view(buffer_.get(), n));
 }

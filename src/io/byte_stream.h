@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,12 +81,22 @@ class StringSink : public OutputSink {
 /// a failed write surfaces there at the latest, never silently.
 class BufferedWriter {
  public:
-  explicit BufferedWriter(OutputSink& sink) : sink_(sink) { buffer_.reserve(kCapacity); }
-  void write(std::string_view bytes);
+  explicit BufferedWriter(OutputSink& sink) : sink_(sink), buffer_(new char[kCapacity]) {}
+  void write(std::string_view bytes) {
+    if (bytes.size() <= kCapacity - used_) {  // the common case: a short piece
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    write_through(bytes);
+  }
   void flush();
 
  private:
   static constexpr size_t kCapacity = 64 * 1024;
+  void write_through(std::string_view bytes);
+
   OutputSink& sink_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };

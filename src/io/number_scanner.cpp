@@ -28,46 +28,71 @@ bool NumberScanner::refill() {
 NumberScanner::Token NumberScanner::next() {
   // Every loop stops at the sentinel after the chunk's data; only there does
   // it ask for more input, so a token may span chunks at no cost per byte.
+  // The cursor lives in a local between refills so that it stays in a register.
+  const char* p = pos_;
   for (;;) {
-    const auto c = static_cast<unsigned char>(*pos_);
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == ' ') {
+      ++p;
+      continue;
+    }
     if (is_space(c)) {
       if (c == '\n') {
         ++line_;
-        line_start_ = offset(pos_) + 1;
+        line_start_ = offset(p) + 1;
       }
-      ++pos_;
+      ++p;
       continue;
     }
-    if (at_chunk_end() && refill()) continue;
+    if (p == end_) {
+      pos_ = p;
+      const bool more = refill();
+      p = pos_;  // refill moves the cursor to the new chunk, even an empty one
+      if (more) continue;
+    }
     break;
   }
-  const TextPosition where = position(pos_);
-  if (at_chunk_end()) return {Status::kEnd, 0, where, 0};
+  const TextPosition where = position(p);
+  if (p == end_) {
+    pos_ = p;
+    return {Status::kEnd, 0, where, 0};
+  }
 
   bool negative = false;
-  if (*pos_ == '+' || *pos_ == '-') {
-    negative = *pos_ == '-';
-    ++pos_;
-    if (at_chunk_end()) refill();
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+    if (p == end_) {
+      pos_ = p;
+      refill();
+      p = pos_;
+    }
   }
-  if (static_cast<unsigned char>(*pos_ - '0') > 9) {
-    const int found = at_chunk_end() ? -1 : static_cast<unsigned char>(*pos_);
+  if (static_cast<unsigned char>(*p - '0') > 9) {
+    pos_ = p;
+    const int found = p == end_ ? -1 : static_cast<unsigned char>(*p);
     return {Status::kNoDigits, 0, where, found};
   }
 
   uint64_t value = 0;
   for (;;) {
-    const auto digit = static_cast<unsigned char>(*pos_ - '0');
+    const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit <= 9) {
       // Saturates just above the 32-bit range, so any number of digits is safe.
       value = value * 10 + digit;
       if (value > kMaxNumber) value = kMaxNumber + 1;
-      ++pos_;
+      ++p;
       continue;
     }
-    if (at_chunk_end() && refill()) continue;
+    if (p == end_) {
+      pos_ = p;
+      const bool more = refill();
+      p = pos_;  // refill moves the cursor to the new chunk, even an empty one
+      if (more) continue;
+    }
     break;
   }
+  pos_ = p;
   if (value > kMaxNumber) return {Status::kTooLarge, 0, where, 0};
   auto number = static_cast<uint32_t>(value);
   if (negative) number = static_cast<uint32_t>(0u - number);

@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -15,9 +16,6 @@ constexpr uint64_t kUnbounded = std::numeric_limits<uint64_t>::max();
 // Texts up to this many bytes are copied into one flat piece: short texts are
 // common, and flat ones compare with one memcmp and write with one copy.
 constexpr uint64_t kFlatLimit = 32;
-// Flat pieces up to this size are copied into a new text rather than shared:
-// the literal parts around them then form one piece instead of several.
-constexpr uint32_t kMergeLimit = 8;
 
 struct Piece {
   uint64_t length;  // saturates at kUnbounded: a text can outgrow any counter
@@ -26,15 +24,27 @@ struct Piece {
   uint32_t height;  // 0 for bytes, else 1 + the tallest child
 };
 
+// Short byte runs recur all the time (")", "(2", ")(", ...): a small cache
+// maps each to one shared piece instead of storing it again.
+struct RunCache {
+  struct Slot {
+    uint64_t key = 0;  // the bytes, packed; 0 never matches a real run
+    uint32_t piece = 0;
+  };
+  std::array<Slot, 1024> slots{};
+};
+
 struct Store {
   std::vector<Piece> pieces;
   std::vector<char> bytes;
   std::vector<uint32_t> children;
   std::vector<uint32_t> parts;  // builders' parts; builders nest last in, first out
   std::vector<uint32_t> left, right;  // comparison cursors, kept for their capacity
+  RunCache runs;
 
   Store() { reset(); }
   void reset() {
+    runs = RunCache();
     pieces.clear();
     bytes.clear();
     children.clear();
@@ -44,10 +54,10 @@ struct Store {
   }
 };
 
-Store& store() {
-  static Store instance;
-  return instance;
-}
+// One store for the process; texts are only made after main has started.
+Store g_store;
+
+inline Store& store() { return g_store; }
 
 uint32_t checked_index(size_t size) {
   if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
@@ -66,16 +76,6 @@ uint32_t make_bytes(std::string_view bytes) {
   return checked_index(s.pieces.size() - 1);
 }
 
-void append_bytes_of(uint32_t piece, std::string& out) {
-  // Only called on short texts, so the recursion is shallow.
-  const Piece p = store().pieces[piece];
-  if (is_bytes(p)) {
-    out.append(store().bytes.data() + p.begin, p.count);
-    return;
-  }
-  for (uint32_t i = 0; i < p.count; ++i) append_bytes_of(store().children[p.begin + i], out);
-}
-
 }  // namespace
 
 Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(bytes)) {}
@@ -87,33 +87,65 @@ TextBuilder::TextBuilder(const Text& start) : first_child_(store().parts.size())
 TextBuilder::~TextBuilder() { store().parts.resize(first_child_); }
 
 TextBuilder& TextBuilder::operator+=(const Text& text) {
-  const Piece& p = store().pieces[text.piece()];
+  Store& s = store();
+  const Piece p = s.pieces[text.piece()];  // a copy: flushing may move the store
   if (p.length == 0) return *this;
-  if (is_bytes(p) && p.count <= kMergeLimit) {
-    bytes_.append(store().bytes.data() + p.begin, p.count);
+  if (is_bytes(p) && p.count <= kRun) {
+    // Flush before taking the bytes: making a piece may move the store's bytes.
+    if (run_size_ + p.count > kRun) flush_bytes();
+    std::memcpy(run_ + run_size_, s.bytes.data() + p.begin, p.count);
+    run_size_ += p.count;
     return *this;
   }
   flush_bytes();
-  store().parts.push_back(text.piece());
+  s.parts.push_back(text.piece());
   return *this;
 }
 
-TextBuilder& TextBuilder::operator+=(std::string_view bytes) {
-  bytes_.append(bytes);
+TextBuilder& TextBuilder::append_run(std::string_view bytes) {
+  if (run_size_ + bytes.size() > kRun) flush_bytes();
+  if (bytes.size() > kRun) {
+    store().parts.push_back(make_bytes(bytes));
+    return *this;
+  }
+  std::memcpy(run_ + run_size_, bytes.data(), bytes.size());
+  run_size_ += bytes.size();
   return *this;
 }
+
+namespace {
+
+// A piece for a short run of bytes, shared with every equal run when it is
+// short enough for the cache.
+uint32_t run_piece(std::string_view run) {
+  if (run.size() >= sizeof(uint64_t)) return make_bytes(run);  // the key keeps 7 bytes
+  Store& s = store();
+  uint64_t key = 0;
+  std::memcpy(&key, run.data(), run.size());
+  key = key << 8 | run.size();  // the length tells "1" from "1\0"
+  RunCache::Slot& slot = s.runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
+  if (slot.key != key) slot = {key, make_bytes(run)};
+  return slot.piece;
+}
+
+}  // namespace
 
 void TextBuilder::flush_bytes() {
-  if (bytes_.empty()) return;
-  store().parts.push_back(make_bytes(bytes_));
-  bytes_.clear();
+  if (run_size_ == 0) return;
+  const uint32_t piece = run_piece(std::string_view(run_, run_size_));
+  run_size_ = 0;
+  store().parts.push_back(piece);
 }
 
 Text TextBuilder::build() {
-  flush_bytes();
   Store& s = store();
+  if (s.parts.size() == first_child_) {  // only short parts: one flat piece
+    const uint32_t piece = run_size_ == 0 ? 0 : run_piece(std::string_view(run_, run_size_));
+    run_size_ = 0;
+    return Text(piece, 0);
+  }
+  flush_bytes();
   const size_t count = s.parts.size() - first_child_;
-  if (count == 0) return Text();
   if (count == 1) {
     const uint32_t only = s.parts.back();
     s.parts.pop_back();
@@ -128,13 +160,19 @@ Text TextBuilder::build() {
   }
   uint32_t piece;
   if (length <= kFlatLimit) {
-    std::string flat;
-    for (size_t i = first_child_; i < s.parts.size(); ++i) append_bytes_of(s.parts[i], flat);
-    piece = make_bytes(flat);
+    // Every text this short is one flat piece, so its bytes are in one place.
+    char flat[kFlatLimit];
+    size_t used = 0;
+    for (size_t i = first_child_; i < s.parts.size(); ++i) {
+      const Piece& p = s.pieces[s.parts[i]];
+      assert(is_bytes(p) && "short texts are flat");
+      std::memcpy(flat + used, s.bytes.data() + p.begin, p.count);
+      used += p.count;
+    }
+    piece = run_piece(std::string_view(flat, used));
   } else {
     const uint32_t begin = checked_index(s.children.size());
-    s.children.insert(s.children.end(), s.parts.begin() + static_cast<std::ptrdiff_t>(first_child_),
-                      s.parts.end());
+    for (size_t i = first_child_; i < s.parts.size(); ++i) s.children.push_back(s.parts[i]);
     s.pieces.push_back({length, begin, static_cast<uint32_t>(count), height + 1});
     piece = checked_index(s.pieces.size() - 1);
   }

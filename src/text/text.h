@@ -46,14 +46,23 @@ class TextBuilder {
   TextBuilder(const TextBuilder&) = delete;
   TextBuilder& operator=(const TextBuilder&) = delete;
   TextBuilder& operator+=(const Text& text);
-  TextBuilder& operator+=(std::string_view bytes);
+  TextBuilder& operator+=(std::string_view bytes) {
+    if (run_size_ + bytes.size() <= kRun) {
+      for (const char c : bytes) run_[run_size_++] = c;
+      return *this;
+    }
+    return append_run(bytes);
+  }
   Text build();
 
  private:
+  TextBuilder& append_run(std::string_view bytes);
   void flush_bytes();
 
+  static constexpr size_t kRun = 24;  // also the longest text merged by copy
   size_t first_child_;  // where this builder's parts start in the store's scratch
-  std::string bytes_;   // short parts in a row, merged into one piece
+  char run_[kRun];      // short parts in a row, merged into one piece
+  size_t run_size_ = 0;
 };
 
 /// Byte-wise three-way comparison (negative, 0, positive), a proper prefix

@@ -16,14 +16,14 @@ struct Frame {
 void finish(Stack& stack, Vertex& v) {
   std::shared_ptr<Vertex> x = stack.pop();
   assert(x.get() == &v && "every push is matched by the pop of the same visit");
-  topological_sort.push_back(x);
-  x->post_number = static_cast<uint16_t>(topological_sort.size());
+  x->post_number = static_cast<uint16_t>(topological_sort.size() + 1);
+  topological_sort.push_back(std::move(x));
   v.state = 2;
 }
 
 }  // namespace
 
-void post_order(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v, Stack& stack) {
+void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stack) {
   // The recursive definition, unrolled: the frames are the nested calls, and a
   // frame resumes its successor scan exactly where the child call was made.
   v->state = 1;
@@ -37,19 +37,24 @@ void post_order(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v, Stack& 
   path.push_back({v.get(), 0});
   while (!path.empty()) {
     Frame& frame = path.back();
-    const NeighborList& successors = frame.vertex->out_neighbors;
-    while (frame.next_successor < successors.size() &&
-           successors[frame.next_successor]->state != 0) {
+    const NeighborList::Entries& successors = frame.vertex->out_neighbors.entries();
+    const size_t count = successors.size();
+    while (frame.next_successor < count && successors[frame.next_successor]->state != 0) {
       ++frame.next_successor;  // on the path (back arc) or finished: skipped
+      // The successors are scattered records: ask for a few ahead of time.
+      constexpr size_t kAhead = 8;
+      if (frame.next_successor + kAhead < count) {
+        __builtin_prefetch(&successors[frame.next_successor + kAhead]->state);
+      }
     }
-    if (frame.next_successor == successors.size()) {
+    if (frame.next_successor == count) {
       finish(stack, *frame.vertex);
       path.pop_back();
       continue;
     }
     Vertex* w = successors[frame.next_successor++];
     w->state = 1;
-    stack.push(w->shared_from_this());
+    stack.push(shared_reference(list, w));
     path.push_back({w, 0});
   }
 }

@@ -1,0 +1,60 @@
+#include "graph/arena.h"
+
+#include <sys/mman.h>
+
+#include <bit>
+
+namespace {
+
+size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
+
+}  // namespace
+
+void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept { munmap(p, bytes); }
+
+std::byte* Arena::new_chunk(size_t bytes) {
+  // A large chunk is mapped with its pages filled in at once: tens of
+  // thousands of vertices would otherwise take one page fault per page.
+  const int populate = bytes >= kPopulateFrom ? MAP_POPULATE : 0;
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate,
+                 -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{bytes});
+  return chunks_.back().get();
+}
+
+void* Arena::allocate(size_t bytes, size_t alignment) {
+  bytes = round_up(bytes == 0 ? 1 : bytes, kGrain);
+  if (alignment <= kGrain) {
+    // The smallest class whose every block is large enough.
+    const size_t wanted = static_cast<size_t>(std::bit_width((bytes - 1) / kGrain));
+    if (wanted < free_.size() && free_[wanted] != nullptr) {
+      FreeBlock* block = free_[wanted];
+      free_[wanted] = block->next;
+      return block;
+    }
+  }
+  const size_t padding = round_up(reinterpret_cast<size_t>(cursor_), alignment) -
+                         reinterpret_cast<size_t>(cursor_);
+  if (cursor_ == nullptr || padding + bytes > left_) {
+    const size_t size = round_up(std::max(next_chunk_, bytes + alignment), kChunkBytes);
+    next_chunk_ = kChunkBytes;
+    cursor_ = new_chunk(size);
+    left_ = size;
+    return allocate(bytes, alignment);
+  }
+  void* p = cursor_ + padding;
+  cursor_ += padding + bytes;
+  left_ -= padding + bytes;
+  return p;
+}
+
+void Arena::deallocate(void* p, size_t bytes) noexcept {
+  bytes = round_up(bytes == 0 ? 1 : bytes, kGrain);
+  // The largest class that this block can serve.
+  const size_t cls = static_cast<size_t>(std::bit_width(bytes / kGrain)) - 1;
+  if (cls >= free_.size()) return;
+  auto* block = static_cast<FreeBlock*>(p);
+  block->next = free_[cls];
+  free_[cls] = block;
+}

@@ -1,0 +1,75 @@
+// Bulk memory for the vertex records and neighbour lists of one graph.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+/// Hands out memory from large chunks and takes freed blocks back by size
+/// class, so building and rewriting a graph of tens of thousands of vertices
+/// costs a few allocations instead of one per record and per list. Everything
+/// goes back when the arena is destroyed.
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  /// Makes the next chunk at least this large: a caller that knows how much
+  /// it will need gets it in one piece.
+  void expect(size_t bytes) { next_chunk_ = std::max(next_chunk_, bytes); }
+
+  void* allocate(size_t bytes, size_t alignment = alignof(std::max_align_t));
+  /// Keeps the block for a later allocate of at most `bytes`.
+  void deallocate(void* p, size_t bytes) noexcept;
+
+ private:
+  static constexpr size_t kChunkBytes = 256 * 1024;
+  static constexpr size_t kPopulateFrom = 1024 * 1024;
+  static constexpr size_t kGrain = 16;  // every block is a multiple of this
+
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  struct ChunkDeleter {
+    size_t bytes;
+    void operator()(std::byte* p) const noexcept;
+  };
+  std::byte* new_chunk(size_t bytes);
+
+  std::vector<std::unique_ptr<std::byte[], ChunkDeleter>> chunks_;
+  size_t next_chunk_ = kChunkBytes;
+  std::byte* cursor_ = nullptr;
+  size_t left_ = 0;
+  std::array<FreeBlock*, 48> free_{};  // class c holds blocks of at least kGrain << c bytes
+};
+
+/// Standard allocator over an Arena; without one it uses the global heap.
+template <typename T>
+struct ArenaAllocator {
+  using value_type = T;
+
+  ArenaAllocator() = default;
+  explicit ArenaAllocator(Arena* a) : arena(a) {}
+  template <typename U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
+
+  T* allocate(size_t n) {
+    if (arena == nullptr) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (arena == nullptr) return ::operator delete(p);
+    arena->deallocate(p, n * sizeof(T));
+  }
+  template <typename U>
+  bool operator==(const ArenaAllocator<U>& other) const {
+    return arena == other.arena;
+  }
+
+  Arena* arena = nullptr;
+};
