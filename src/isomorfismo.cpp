@@ -10,6 +10,34 @@
 
 namespace {
 
+constexpr std::string_view kUsage =
+    "usage: isomorfismo < GRAPH\n"
+    "       isomorfismo --help | -h | --version\n"
+    "\n"
+    "Reads a program's flow graph on standard input and prints its decomposition\n"
+    "into prime structures as one line, \"C(G): EXPRESSION\".\n"
+    "\n"
+    "Input: the vertex count n (1 to 65535), then one pair \"u v\" per arc u->v,\n"
+    "       vertices numbered 1 to n, all numbers separated by white space.\n"
+    "\n"
+    "Example: printf '4\\n1 2\\n2 3\\n3 2\\n2 4\\n' | isomorfismo\n"
+    "         C(G): 1(21(4(1)(1)))\n"
+    "\n"
+    "The output grammar, the stopping rules and the exit status: man isomorfismo\n";
+
+constexpr std::string_view kVersionLine = "isomorfismo " ISOMORFISMO_VERSION "\n";
+
+/// What the first argument asks for; anything else, or nothing, means a run.
+enum class Request { kRun, kHelp, kVersion };
+
+Request request_of(int argc, char** argv) {
+  if (argc < 2) return Request::kRun;
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") return Request::kHelp;
+  if (first == "--version") return Request::kVersion;
+  return Request::kRun;
+}
+
 int fail(std::string_view message) {
   std::fputs("isomorfismo: error: ", stderr);
   std::fwrite(message.data(), 1, message.size(), stderr);
@@ -19,10 +47,20 @@ int fail(std::string_view message) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    FdSource input(STDIN_FILENO);
     FdSink output(STDOUT_FILENO);
+    switch (request_of(argc, argv)) {
+      case Request::kHelp:
+        output.write(kUsage);
+        return 0;
+      case Request::kVersion:
+        output.write(kVersionLine);
+        return 0;
+      case Request::kRun:
+        break;
+    }
+    FdSource input(STDIN_FILENO);
     run(input, output);
     return 0;
   } catch (const InputError& e) {

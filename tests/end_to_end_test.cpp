@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,73 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.err.rfind("isomorfismo: error: cannot write standard output: ", 0), 0u)
         << result.err;
+  }
+}
+
+// Only the exact first argument selects an option; anything else runs on the
+// graph as if there were no arguments.
+enum class Answer { kUsage, kVersion, kRun };
+
+struct ArgumentCase {
+  std::vector<std::string> args;
+  Answer answer;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << '"' << arg << "\" ";
+}
+
+class FirstArgument : public testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(FirstArgument, SelectsUsageVersionOrRun) {
+  // A run rejects this input, so an option that read it would fail.
+  const std::string input = GetParam().answer == Answer::kRun ? "2 1 2" : "";
+  const ProgramResult result = run_program(input, GetParam().args);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  switch (GetParam().answer) {
+    case Answer::kUsage:
+      EXPECT_EQ(result.out.rfind("usage: isomorfismo < GRAPH\n", 0), 0u) << result.out;
+      EXPECT_NE(result.out.find("vertex count"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("man isomorfismo\n"), std::string::npos) << result.out;
+      EXPECT_EQ(result.out, run_program("", {"--help"}).out);
+      break;
+    case Answer::kVersion:
+      EXPECT_TRUE(std::regex_match(result.out, std::regex("isomorfismo [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+          << result.out;
+      break;
+    case Answer::kRun:
+      EXPECT_EQ(result.out, "C(G): 1(21)\n");
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, FirstArgument, testing::Values(
+    ArgumentCase{{"--help"}, Answer::kUsage},
+    ArgumentCase{{"-h"}, Answer::kUsage},
+    ArgumentCase{{"--help", "--version"}, Answer::kUsage},
+    ArgumentCase{{"-h", "extra"}, Answer::kUsage},
+    ArgumentCase{{"--version"}, Answer::kVersion},
+    ArgumentCase{{"--version", "--help"}, Answer::kVersion},
+    ArgumentCase{{"--frobnicate"}, Answer::kRun},
+    ArgumentCase{{"extra", "--help"}, Answer::kRun},
+    ArgumentCase{{"--HELP"}, Answer::kRun},
+    ArgumentCase{{"--help=yes"}, Answer::kRun},
+    ArgumentCase{{"-help"}, Answer::kRun},
+    ArgumentCase{{"-v"}, Answer::kRun},
+    ArgumentCase{{"--versions"}, Answer::kRun},
+    ArgumentCase{{"-"}, Answer::kRun},
+    ArgumentCase{{""}, Answer::kRun}));
+
+TEST(OptionOutput, FailedWriteExitsOneWithMessage) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    for (const StdoutTarget target : {StdoutTarget::kDevFull, StdoutTarget::kClosed}) {
+      const ProgramResult result = run_program("", {option}, target);
+      EXPECT_EQ(result.exit_status, 1) << option;
+      EXPECT_EQ(result.err.rfind("isomorfismo: error: cannot write standard output: ", 0), 0u)
+          << option << ": " << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << option << ": " << result.err;
+    }
   }
 }
 

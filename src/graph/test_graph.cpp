@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "graph/listing.h"
+#include "graph/store_invariants.h"
 
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
@@ -36,24 +37,7 @@ std::vector<int> ids(const std::vector<Vertex*>& vertices) {
 }
 
 std::string invariant_violations(const Vertex::VertexList& list, bool exact) {
-  std::string problems;
-  std::map<std::pair<const Vertex*, const Vertex*>, long> balance;  // out entries minus in entries
-  for (const auto& v : list) {
-    const std::string name = "vertex " + std::to_string(v->id);
-    if (static_cast<size_t>(v->in_degree) != v->in_neighbors.size())
-      problems += name + ": in_degree differs from its list; ";
-    if (v->out_degree != v->out_neighbors.size())
-      problems += name + ": out_degree differs from its list; ";
-    for (const Vertex* w : v->out_neighbors) ++balance[{v.get(), w}];
-    for (const Vertex* u : v->in_neighbors) --balance[{u, v.get()}];
-  }
-  for (const auto& [arc, surplus] : balance) {
-    if (surplus > 0 || (exact && surplus < 0)) {
-      problems += "arc " + std::to_string(arc.first->id) + "->" + std::to_string(arc.second->id) +
-                  " stored unevenly; ";
-    }
-  }
-  return problems;
+  return store_invariant_violations(list, exact);
 }
 
 std::string label_text(const Vertex& v) { return to_string(v.label); }

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes the fuzzer's seed corpus: every input of the end-to-end tables, the
+shipped examples, and small instances of the hostile shapes.
+
+usage: fuzz/make_corpus.py   (rewrites fuzz/corpus/)
+"""
+import ast
+import pathlib
+import random
+import re
+import shutil
+import sys
+
+root = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(root / "bench"))
+import generate  # noqa: E402
+
+out = root / "fuzz" / "corpus"
+shutil.rmtree(out, ignore_errors=True)
+out.mkdir()
+
+
+def text_of(n, arcs):
+    return f"{n}\n" + "".join(f"{u} {v}\n" for u, v in arcs)
+
+
+seeds = {}
+table = (root / "tests" / "end_to_end_test.cpp").read_text()
+for i, literal in enumerate(re.findall(r'(?:LineCase|RejectCase)\{("(?:[^"\\]|\\.)*")', table)):
+    seeds[f"table-{i:02d}"] = ast.literal_eval(literal)
+for graph in sorted((root / "examples").glob("*.graph")):
+    seeds[f"example-{graph.stem}"] = graph.read_text()
+
+rng = random.Random(5)
+seeds["hostile-parallel-arcs"] = text_of(2, [(1, 2)] * 300)
+seeds["hostile-self-arcs"] = text_of(*generate.self_arcs(30, rng))
+seeds["hostile-long-expression"] = text_of(*generate.long_expression(0, rng, levels=8))
+seeds["hostile-random-arcs"] = text_of(*generate.random_arcs(40, rng, m=150))
+seeds["hostile-65535-vertices"] = "65535 1 2 2 3 65535 1"
+for family in ("structured", "structured-shuffled", "nested-while", "repeat-chain",
+               "nested-if-else", "wide-case"):
+    seeds[f"family-{family}"] = text_of(*generate.FAMILIES[family](40, random.Random(1)))
+
+for name, text in seeds.items():
+    (out / name).write_text(text)
+print(f"{len(seeds)} seeds in {out}")
