@@ -1,0 +1,126 @@
+// Google Benchmark figures for the hot operations of a run, on generated graphs.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decomposition/decomposition.h"
+#include "driver/run.h"
+#include "graph/vertex.h"
+#include "io/byte_stream.h"
+#include "io/graph_reader.h"
+#include "io/number_scanner.h"
+#include "text/text.h"
+#include "traversal/post_order.h"
+#include "traversal/stack.h"
+
+namespace {
+
+constexpr uint32_t kVertices = 65535;
+
+// Arcs as flat pairs for three shapes: a path, a wide case, random arcs into 2..n.
+std::vector<uint32_t> make_arcs(int shape) {
+  std::vector<uint32_t> arcs;
+  if (shape == 0) {
+    for (uint32_t v = 1; v < kVertices; ++v) arcs.insert(arcs.end(), {v, v + 1});
+  } else if (shape == 1) {
+    for (uint32_t v = 2; v < kVertices; ++v) arcs.insert(arcs.end(), {1, v, v, kVertices});
+  } else {
+    std::mt19937 random(1);
+    std::uniform_int_distribution<uint32_t> any(1, kVertices), not_first(2, kVertices);
+    for (int i = 0; i < 1'000'000; ++i) arcs.insert(arcs.end(), {any(random), not_first(random)});
+  }
+  return arcs;
+}
+
+std::string as_input(const std::vector<uint32_t>& arcs) {
+  std::string text = std::to_string(kVertices) + "\n";
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    text += std::to_string(arcs[i]) + " " + std::to_string(arcs[i + 1]) + "\n";
+  }
+  return text;
+}
+
+const char* shape_name(int64_t shape) {
+  static const char* const kNames[] = {"path", "wide-case", "random-1M-arcs"};
+  return kNames[shape];
+}
+
+void BM_Tokenize(benchmark::State& state) {
+  const std::string input = as_input(make_arcs(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    MemorySource source(input);
+    NumberScanner scanner(source);
+    uint64_t sum = 0;
+    for (auto t = scanner.next(); t.status == NumberScanner::Status::kNumber; t = scanner.next()) {
+      sum += t.value;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
+  state.SetLabel(shape_name(state.range(0)));
+}
+
+void BM_BuildGraph(benchmark::State& state) {
+  const std::vector<uint32_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Vertex::VertexList list = create_vertex_list(kVertices);
+    add_edges(list, arcs);
+    benchmark::DoNotOptimize(list.data());
+    free_vertex_list(list);
+  }
+  state.SetLabel(shape_name(state.range(0)));
+}
+
+void BM_Number(benchmark::State& state) {
+  const std::vector<uint32_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  Vertex::VertexList list = create_vertex_list(kVertices);
+  add_edges(list, arcs);
+  for (auto _ : state) {
+    for (const auto& v : list) v->state = 0;
+    topological_sort.clear();
+    topological_sort.reserve(kVertices);
+    Stack stack(kVertices);
+    post_order_from_roots(list, stack);
+    benchmark::DoNotOptimize(topological_sort.data());
+  }
+  topological_sort.clear();
+  free_vertex_list(list);
+  state.SetLabel(shape_name(state.range(0)));
+}
+
+void BM_WholeRun(benchmark::State& state) {
+  const std::string input = as_input(make_arcs(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    MemorySource source(input);
+    StringSink sink(0);  // count the bytes, keep none
+    run(source, sink);
+    benchmark::DoNotOptimize(sink.bytes_written());
+  }
+  state.SetLabel(shape_name(state.range(0)));
+}
+
+void BM_CompareSharedPrefix(benchmark::State& state) {
+  // Two long texts that share a long piece and differ only at the end.
+  reset_text_store();
+  TextBuilder shared_builder;
+  for (int i = 0; i < 4096; ++i) shared_builder += "1(21)";
+  const Text shared = shared_builder.build();
+  TextBuilder a_builder(shared), b_builder(shared);
+  a_builder += "(3";
+  const Text a = a_builder.build();
+  b_builder += "(4";
+  const Text b = b_builder.build();
+  for (auto _ : state) benchmark::DoNotOptimize(text_compare(a, b));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Tokenize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGraph)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Number)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareSharedPrefix);
+
+BENCHMARK_MAIN();
