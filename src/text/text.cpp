@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "io/byte_stream.h"
@@ -39,12 +40,15 @@ struct Store {
   std::vector<char> bytes;
   std::vector<uint32_t> children;
   std::vector<uint32_t> parts;  // builders' parts; builders nest last in, first out
-  std::vector<uint32_t> left, right;  // comparison cursors, kept for their capacity
   RunCache runs;
+  // Pairs of distinct pieces found to hold the same bytes (smaller index in
+  // the high half). Pieces never change, so neither does the answer.
+  std::unordered_set<uint64_t> equal_pairs;
 
   Store() { reset(); }
   void reset() {
     runs = RunCache();
+    equal_pairs.clear();
     pieces.clear();
     bytes.clear();
     children.clear();
@@ -180,59 +184,113 @@ Text TextBuilder::build() {
   return Text(piece, 0);
 }
 
+namespace {
+
+// One side of a comparison: the pieces still to read, the next on top, and an
+// offset into the top piece when that one holds bytes. An opened piece leaves
+// a closing entry below its children, with the step at which it started, so
+// that the end of a piece is seen. Only non-empty pieces are kept.
+struct Cursor {
+  struct Entry {
+    uint32_t piece;
+    bool closing;
+    uint64_t start;  // for closing entries: the step at which the piece was opened
+  };
+  std::vector<Entry> entries;
+  uint32_t offset = 0;
+
+  void reset(uint32_t piece) {
+    entries.clear();
+    offset = 0;
+    if (store().pieces[piece].length != 0) entries.push_back({piece, false, 0});
+  }
+  void open(uint64_t step) {
+    const Entry top = entries.back();
+    const Piece p = store().pieces[top.piece];
+    entries.back() = {top.piece, true, step};
+    for (uint32_t i = p.count; i-- > 0;) entries.push_back({store().children[p.begin + i], false, 0});
+  }
+};
+
+uint64_t pair_key(uint32_t a, uint32_t b) {
+  return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a;
+}
+
+}  // namespace
+
 int text_compare(const Text& a, const Text& b) {
   if (a.is(b)) return 0;
   Store& s = store();
-  // Each cursor is a stack of the pieces still to read, the next on top, and
-  // an offset into the top piece when that one holds bytes. Stacks only ever
-  // hold non-empty pieces.
-  std::vector<uint32_t>& left = s.left;
-  std::vector<uint32_t>& right = s.right;
-  left.clear();
-  right.clear();
-  if (s.pieces[a.piece()].length != 0) left.push_back(a.piece());
-  if (s.pieces[b.piece()].length != 0) right.push_back(b.piece());
-  uint32_t left_offset = 0, right_offset = 0;
-
-  const auto expand = [&s](std::vector<uint32_t>& cursor) {
-    const Piece p = s.pieces[cursor.back()];
-    cursor.pop_back();
-    for (uint32_t i = p.count; i-- > 0;) cursor.push_back(s.children[p.begin + i]);
-  };
+  static Cursor left, right;  // kept for their capacity; the run has one thread
+  left.reset(a.piece());
+  right.reset(b.piece());
+  // Both sides are read in step: every step reads at least one byte, the same
+  // number on both sides. So two pieces opened at the same step start at the
+  // same byte, however long the texts; byte counts could overflow, steps not.
+  uint64_t step = 0;
 
   for (;;) {
-    if (left.empty() || right.empty()) return (left.empty() ? 0 : 1) - (right.empty() ? 0 : 1);
-    const uint32_t l = left.back(), r = right.back();
-    if (l == r && left_offset == right_offset) {
-      left.pop_back();  // the same piece from the same place: equal bytes, unread
-      right.pop_back();
-      left_offset = right_offset = 0;
+    auto& l = left.entries;
+    auto& r = right.entries;
+    // Ends of pieces. Two pieces that started and ended at the same places
+    // hold equal bytes; remembering that keeps texts built alike from the
+    // same parts, yet from different pieces, from being read again, which
+    // would take time exponential in their nesting.
+    if (!l.empty() && l.back().closing && !r.empty() && r.back().closing) {
+      const Cursor::Entry x = l.back(), y = r.back();
+      if (x.start == y.start) s.equal_pairs.insert(pair_key(x.piece, y.piece));
+      if (x.start >= y.start) l.pop_back();
+      if (y.start >= x.start) r.pop_back();
       continue;
     }
-    const Piece& lp = s.pieces[l];
-    const Piece& rp = s.pieces[r];
+    if (!l.empty() && l.back().closing) {
+      l.pop_back();
+      continue;
+    }
+    if (!r.empty() && r.back().closing) {
+      r.pop_back();
+      continue;
+    }
+    if (l.empty() || r.empty()) return (l.empty() ? 0 : 1) - (r.empty() ? 0 : 1);
+
+    const uint32_t lp_index = l.back().piece, rp_index = r.back().piece;
+    const Piece& lp = s.pieces[lp_index];
+    const Piece& rp = s.pieces[rp_index];
+    if (left.offset == right.offset &&
+        (lp_index == rp_index ||
+         (left.offset == 0 && !is_bytes(lp) && !is_bytes(rp) &&
+          s.equal_pairs.count(pair_key(lp_index, rp_index)) != 0))) {
+      // The same piece, or one known to hold the same bytes, from the same
+      // place: equal, and skipped unread.
+      ++step;
+      l.pop_back();
+      r.pop_back();
+      left.offset = right.offset = 0;
+      continue;
+    }
     if (is_bytes(lp) && is_bytes(rp)) {
-      const uint32_t n = std::min(lp.count - left_offset, rp.count - right_offset);
-      const int order = std::memcmp(s.bytes.data() + lp.begin + left_offset,
-                                    s.bytes.data() + rp.begin + right_offset, n);
+      const uint32_t n = std::min(lp.count - left.offset, rp.count - right.offset);
+      const int order = std::memcmp(s.bytes.data() + lp.begin + left.offset,
+                                    s.bytes.data() + rp.begin + right.offset, n);
       if (order != 0) return order;
-      left_offset += n;
-      right_offset += n;
-      if (left_offset == lp.count) {
-        left.pop_back();
-        left_offset = 0;
+      ++step;
+      left.offset += n;
+      right.offset += n;
+      if (left.offset == lp.count) {
+        l.pop_back();
+        left.offset = 0;
       }
-      if (right_offset == rp.count) {
-        right.pop_back();
-        right_offset = 0;
+      if (right.offset == rp.count) {
+        r.pop_back();
+        right.offset = 0;
       }
       continue;
     }
     // Open the taller side first (both when equally tall), so that a piece
     // shared by both texts meets itself at the same place and is skipped.
     const uint32_t lh = lp.height, rh = rp.height;
-    if (lh != 0 && lh >= rh) expand(left);
-    if (rh != 0 && rh >= lh) expand(right);
+    if (lh != 0 && lh >= rh) left.open(step);
+    if (rh != 0 && rh >= lh) right.open(step);
   }
 }
 

@@ -1,0 +1,103 @@
+// Unit tests of expression texts: building, byte order, streaming.
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/byte_stream.h"
+
+namespace {
+
+class TextTest : public testing::Test {
+ protected:
+  void SetUp() override { reset_text_store(); }
+  void TearDown() override { reset_text_store(); }
+};
+
+Text concat(std::initializer_list<Text> parts) {
+  TextBuilder builder;
+  for (const Text& part : parts) builder += part;
+  return builder.build();
+}
+
+// Each level holds the one below three times: 3^levels copies of the bottom,
+// far more bytes than memory, from a few pieces.
+Text tripled(const Text& bottom, int levels) {
+  Text text = bottom;
+  for (int i = 0; i < levels; ++i) {
+    TextBuilder builder(Text::one());
+    builder += "(7";
+    for (int k = 0; k < 3; ++k) {
+      builder += "(";
+      builder += text;
+      builder += ")";
+    }
+    builder += ")";
+    text = builder.build();
+  }
+  return text;
+}
+
+int sign(int x) { return (x > 0) - (x < 0); }
+
+TEST_F(TextTest, BuildsTheBytesInOrder) {
+  const Text long_part(std::string(40, '1'));
+  const Text text = concat({Text::one(), Text("(2"), long_part, Text(")"), Text()});
+  EXPECT_EQ(to_string(text), "1(2" + std::string(40, '1') + ")");
+  EXPECT_EQ(to_string(Text()), "");
+  EXPECT_EQ(to_string(TextBuilder().build()), "");
+}
+
+TEST_F(TextTest, ComparesBytesWithPrefixFirst) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {
+      {"1", "1(21)", -1},
+      {"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", -1},
+      {"1(21)", "1(21)", 0},
+      {"(1)", "1", -1},
+      {"", "1", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    // Once flat, once split into pieces at different places on each side.
+    EXPECT_EQ(sign(text_compare(Text(c.a), Text(c.b))), c.order);
+    const std::string a = c.a, b = c.b;
+    const Text split_a = concat({Text(a.substr(0, a.size() / 2)), Text(a.substr(a.size() / 2)),
+                                 Text(std::string(40, '('))});
+    const Text split_b = concat({Text(b.substr(0, 1)), Text(b.substr(1)), Text(std::string(40, '('))});
+    EXPECT_EQ(sign(text_compare(split_a, split_b)), c.order);
+    EXPECT_EQ(sign(text_compare(split_b, split_a)), -c.order);
+  }
+}
+
+TEST_F(TextTest, ComparesAstronomicallyLongTextsBuiltAlikeQuickly) {
+  // Two texts made the same way from different pieces hold equal bytes; a
+  // comparison that read them would never end.
+  constexpr int kLevels = 60;
+  const Text a = tripled(Text("1(21)"), kLevels);
+  const Text b = tripled(Text("1(21)"), kLevels);
+  ASSERT_FALSE(a.is(b));
+  EXPECT_EQ(text_compare(a, b), 0);
+  EXPECT_LT(text_compare(concat({a, Text("(3")}), concat({b, Text("(4")})), 0);
+  EXPECT_GT(text_compare(concat({a, Text("(4")}), concat({b, Text("(3")})), 0);
+  EXPECT_LT(text_compare(a, concat({b, Text(")")})), 0);  // a proper prefix
+  EXPECT_LT(text_compare(tripled(Text("1(21)"), kLevels - 1), b), 0);
+}
+
+TEST_F(TextTest, StreamsALongTextInOrder) {
+  const Text text = tripled(Text::one(), 5);
+  std::string expected = "1";
+  for (int i = 0; i < 5; ++i) expected = "1(7(" + expected + ")(" + expected + ")(" + expected + "))";
+  StringSink sink;
+  BufferedWriter out(sink);
+  write_text(text, out);
+  out.flush();
+  EXPECT_EQ(sink.text(), expected);
+}
+
+}  // namespace
