@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -154,8 +153,7 @@ TEST_P(FirstArgument, SelectsUsageVersionOrRun) {
       EXPECT_EQ(result.out, run_program("", {"--help"}).out);
       break;
     case Answer::kVersion:
-      EXPECT_TRUE(std::regex_match(result.out, std::regex("isomorfismo [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-          << result.out;
+      EXPECT_EQ(result.out, "isomorfismo " ISOMORFISMO_VERSION "\n");
       break;
     case Answer::kRun:
       EXPECT_EQ(result.out, "C(G): 1(21)\n");
