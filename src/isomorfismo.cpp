@@ -1,4 +1,5 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,6 +49,10 @@ int fail(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Large blocks from the heap rather than fresh mappings: memory a run frees
+  // (a grown list's old block) is then reused instead of faulted in anew.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   try {
     FdSink output(STDOUT_FILENO);
     switch (request_of(argc, argv)) {
