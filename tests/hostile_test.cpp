@@ -437,8 +437,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::Values(
                 Expect::kWellFormed, nullptr, Stdout::kPipe, SIZE_MAX, 20, 64},
     // Rejected input found late or at the limits: the message still points at
     // the right place, and the arcs before it cost no more than they should.
-    // (Empty, blank, letters, counts of 0, 65536, -1 and 2^32, and endpoints 0,
-    // n + 1 and -1 as targets are rows of the end-to-end Rejected table.)
+    // (Empty, blank, letters, counts of 0, 65536, -1 and 2^32, a source 0 and
+    // targets n + 1 and -1 are rows of the end-to-end Rejected table.)
     HostileCase{"ArcOutsideAfterTwoMillionArcs",
                 [] { return graph_text(kMaxVertices, random_arcs()) + "0 1\n"; },
                 Expect::kRejected,
