@@ -11,7 +11,9 @@
 //     only the kept prefix is checked;
 //   - validity: an input that an independent reading of the input rules
 //     rejects throws InputError and writes nothing; every other input runs to
-//     its end without error.
+//     its end without error;
+//   - raising the vertex count by one, which appends an isolated vertex,
+//     leaves the line as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,13 +48,25 @@ class Reading {
 
   bool must_reject() {
     uint32_t n = 0;
+    while (pos_ < bytes_.size() && is_space(bytes_[pos_])) ++pos_;
+    count_begin_ = pos_;
     if (!next(n)) return true;
+    count_end_ = pos_;
+    count_ = n;
     if (n == 0 || n > kMaxVertices) return true;
     for (;;) {
       uint32_t u = 0, v = 0;
       if (!next(u) || !next(v)) return false;  // the arc list ends, a lone number is dropped
       if (u == 0 || u > n || v == 0 || v > n) return true;
     }
+  }
+
+  /// After must_reject() returned false: the vertex count and where it is.
+  uint32_t count() const { return count_; }
+  /// The same input with the vertex count raised by `extra`.
+  std::string with_count_raised(uint32_t extra) const {
+    return std::string(bytes_.substr(0, count_begin_)) + std::to_string(count_ + extra) +
+           std::string(bytes_.substr(count_end_));
   }
 
  private:
@@ -84,6 +98,8 @@ class Reading {
 
   std::string_view bytes_;
   size_t pos_ = 0;
+  size_t count_begin_ = 0, count_end_ = 0;
+  uint32_t count_ = 0;
 };
 
 // "(", ")" and digits, never more ")" than "(" so far; with `complete`, as
@@ -142,15 +158,16 @@ void check_output(const CappedSink& sink, bool capped) {
   check_expression(text.substr(prefix.size(), text.size() - prefix.size() - 1), /*complete=*/true);
 }
 
-}  // namespace
+// One run with the checks of every run; tells whether the sink filled up.
+struct Outcome {
+  std::string text;
+  bool capped = false;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const bool must_reject = Reading(bytes).must_reject();
-
+Outcome checked_run(std::string_view bytes, bool must_reject) {
   MemorySource input(bytes);
   CappedSink output;
-  bool capped = false;
+  Outcome outcome;
   int inspections = 0;
   const GraphInspector inspect = [&](const Vertex::VertexList& list) {
     ++inspections;
@@ -164,14 +181,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(must_reject, "valid input rejected", e.what());
     FUZZ_CHECK(output.bytes_written() == 0, "rejected input wrote text", output.text().substr(0, 200));
     FUZZ_CHECK(inspections == 0, "rejected input reached the decomposition");
-    return 0;
+    return outcome;
   } catch (const StreamError& e) {
     fail("stream error on memory input", e.what());
   } catch (const SinkFull&) {
-    capped = true;
+    outcome.capped = true;
   }
   FUZZ_CHECK(!must_reject, "invalid input accepted", output.text().substr(0, 200));
   FUZZ_CHECK(inspections == 1, "inspector not called exactly once");
-  check_output(output, capped);
+  check_output(output, outcome.capped);
+  outcome.text = output.text();
+  return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Reading reading(bytes);
+  const bool must_reject = reading.must_reject();
+  const Outcome first = checked_run(bytes, must_reject);
+  if (must_reject || reading.count() == kMaxVertices) return 0;
+
+  // An appended vertex has no arcs: a root numbered after every other vertex
+  // and decomposed on its own, so vertex 1's line stays as it was. This also
+  // shows that nothing of the first run lingered into the second.
+  const std::string raised = reading.with_count_raised(1);
+  const Outcome second = checked_run(raised, /*must_reject=*/false);
+  FUZZ_CHECK(second.capped == first.capped && second.text == first.text,
+             "an appended isolated vertex changed the line",
+             first.text.substr(0, 100) + " became " + second.text.substr(0, 100));
   return 0;
 }
