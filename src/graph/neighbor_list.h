@@ -1,6 +1,7 @@
 // The ordered neighbour list of one vertex, with removals that can wait.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -68,8 +69,6 @@ class NeighborList {
   mutable Entries entries_;
   mutable std::unique_ptr<std::vector<Vertex*>> pending_;
 };
-
-#include <algorithm>
 
 template <typename It>
 void NeighborList::assign(It first, It last) {

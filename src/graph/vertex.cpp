@@ -2,7 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
-#include <new>
+#include <utility>
 
 namespace {
 
