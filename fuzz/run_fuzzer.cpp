@@ -31,8 +31,8 @@ namespace {
   __builtin_trap();
 }
 
-#define FUZZ_CHECK(cond, ...) \
-  do {                        \
+#define FUZZ_CHECK(cond, ...)       \
+  do {                              \
     if (!(cond)) fail(__VA_ARGS__); \
   } while (0)
 
@@ -110,7 +110,8 @@ void check_expression(std::string_view expression, bool complete) {
     if (c == '(') {
       ++depth;
     } else if (c == ')') {
-      FUZZ_CHECK(--depth >= 0, "unbalanced ')' in the expression", std::string(expression.substr(0, 200)));
+      FUZZ_CHECK(--depth >= 0, "unbalanced ')' in the expression",
+                 std::string(expression.substr(0, 200)));
     } else {
       FUZZ_CHECK(c >= '0' && c <= '9', "a character other than parentheses and digits",
                  std::string(expression.substr(0, 200)));
@@ -152,8 +153,8 @@ void check_output(const CappedSink& sink, bool capped) {
     return;
   }
   FUZZ_CHECK(text.size() > prefix.size() + 1, "line too short", std::string(text));
-  FUZZ_CHECK(text.substr(0, prefix.size()) == prefix, "line does not start with C(G): ",
-             std::string(text.substr(0, 200)));
+  FUZZ_CHECK(text.substr(0, prefix.size()) == prefix,
+             "line does not start with C(G): ", std::string(text.substr(0, 200)));
   FUZZ_CHECK(text.back() == '\n', "line does not end with a line feed");
   check_expression(text.substr(prefix.size(), text.size() - prefix.size() - 1), /*complete=*/true);
 }
@@ -179,7 +180,8 @@ Outcome checked_run(std::string_view bytes, bool must_reject) {
     run(input, output, inspect);
   } catch (const InputError& e) {
     FUZZ_CHECK(must_reject, "valid input rejected", e.what());
-    FUZZ_CHECK(output.bytes_written() == 0, "rejected input wrote text", output.text().substr(0, 200));
+    FUZZ_CHECK(output.bytes_written() == 0, "rejected input wrote text",
+               output.text().substr(0, 200));
     FUZZ_CHECK(inspections == 0, "rejected input reached the decomposition");
     return outcome;
   } catch (const StreamError& e) {

@@ -2,15 +2,14 @@
 // input deep inside large files, an endless expression, and failed writes, each
 // with bounds on time and memory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -50,10 +49,10 @@ constexpr long kSanitizerMemoryFactor = kSanitized ? 2 : 1;
 enum class Stdout { kPipe, kDevFull, kClosed };
 
 struct Spawned {
-  int status = -1;      // exit code, or 128 + signal number
-  std::string out;      // at most the read limit
+  int status = -1;  // exit code, or 128 + signal number
+  std::string out;  // at most the read limit
   std::string err;
-  double seconds = 0;   // until the process ended, or the read limit was reached
+  double seconds = 0;  // until the process ended, or the read limit was reached
   long max_rss_kib = 0;
   bool timed_out = false;
 };
@@ -284,10 +283,13 @@ std::string long_expression() {
 bool is_expression(std::string_view text, bool complete) {
   long depth = 0;
   for (const char c : text) {
-    if (c == '(') ++depth;
-    else if (c == ')') --depth;
-    else if (c < '0' || c > '9') return false;
-    if (depth < 0) return false;
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth < 0) return false;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
   }
   return !text.empty() && (!complete || depth == 0);
 }
@@ -295,11 +297,11 @@ bool is_expression(std::string_view text, bool complete) {
 // ---- The table --------------------------------------------------------------
 
 enum class Expect {
-  kLine,          // status 0, exactly `expected` and a line feed, nothing on stderr
-  kWellFormed,    // status 0, "C(G): " and a balanced expression
-  kRejected,      // status 1, nothing on stdout, "isomorfismo: error: `expected`"
-  kStreamed,      // the first `read_limit` bytes are the start of a line
-  kWriteFailed,   // status 1, the write error on stderr
+  kLine,         // status 0, exactly `expected` and a line feed, nothing on stderr
+  kWellFormed,   // status 0, "C(G): " and a balanced expression
+  kRejected,     // status 1, nothing on stdout, "isomorfismo: error: `expected`"
+  kStreamed,     // the first `read_limit` bytes are the start of a line
+  kWriteFailed,  // status 1, the write error on stderr
 };
 
 struct HostileCase {
@@ -309,7 +311,7 @@ struct HostileCase {
   std::function<std::string()> expected;  // the line, or the rejection message
   Stdout target = Stdout::kPipe;
   size_t read_limit = SIZE_MAX;
-  double max_seconds = 20;   // generous: a bound against hangs and quadratic steps
+  double max_seconds = 20;  // generous: a bound against hangs and quadratic steps
   long max_rss_mib = 256;
 };
 
@@ -331,8 +333,8 @@ TEST_P(Hostile, EndsAsExpectedWithinBounds) {
       EXPECT_EQ(got.status, 0) << got.err;
       EXPECT_EQ(got.err, "");
       const std::string line = c.expected() + "\n";
-      EXPECT_TRUE(got.out == line) << "got " << got.out.size() << " bytes: "
-                                   << got.out.substr(0, 200);
+      EXPECT_TRUE(got.out == line)
+          << "got " << got.out.size() << " bytes: " << got.out.substr(0, 200);
       break;
     }
     case Expect::kWellFormed: {
@@ -382,102 +384,115 @@ std::string path_line() {
   return line + std::string(kMaxVertices - 1, ')');
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::Values(
-    // Scale.
-    HostileCase{"LongestPath", [] { return graph_text(kMaxVertices, path(kMaxVertices)); },
-                Expect::kLine, path_line, Stdout::kPipe, SIZE_MAX, 20, 64},
-    HostileCase{"TwoMillionRandomArcs",
-                [] {
-                  const Arcs arcs = random_arcs();
-                  if (!no_vertex_starts_a_structure(arcs))
-                    throw std::logic_error("the random graph has a structure after all");
-                  return graph_text(kMaxVertices, arcs);
-                },
-                Expect::kLine, [] { return text("C(G): 1"); }, Stdout::kPipe, SIZE_MAX, 30, 512},
-    // 100,000 parallel arcs 1 -> 2, and nothing after 2: the first successor
-    // has no successor, so vertex 1 is no case, and nothing is contracted.
-    HostileCase{"ParallelArcsToASink", [] { return graph_text(2, Arcs(100'000, {1, 2})); },
-                Expect::kLine, [] { return text("C(G): 1"); }},
-    // 100,000 parallel arcs 1 -> 2, then 2 -> 3, which vertex 4 also enters:
-    // every entry of 1's list is a branch leading to the join 3, so 1 heads a
-    // case of 100,000 identical branches, and contracting it detaches 2 with
-    // all 100,000 arcs at once.
-    HostileCase{"ParallelArcsAsCaseBranches",
-                [] {
-                  Arcs arcs(100'000, {1, 2});
-                  arcs.insert(arcs.end(), {{2, 3}, {4, 3}});
-                  return graph_text(4, arcs);
-                },
-                Expect::kLine,
-                [] {
-                  std::string line = "C(G): 1(100004";
-                  for (int k = 0; k < 100'000; ++k) line += "(1)";
-                  return line + "(1))";
-                }},
-    // A self-arc on every vertex: none is without predecessors, so nothing is
-    // numbered or decomposed.
-    HostileCase{"SelfArcsEverywhere",
-                [] {
-                  Arcs arcs;
-                  for (uint32_t v = 1; v <= kMaxVertices; ++v) arcs.emplace_back(v, v);
-                  const Arcs chain = path(kMaxVertices);
-                  arcs.insert(arcs.end(), chain.begin(), chain.end());
-                  return graph_text(kMaxVertices, arcs);
-                },
-                Expect::kLine, [] { return text("C(G): 1"); }, Stdout::kPipe, SIZE_MAX, 20, 64},
-    // The same but vertex 1: a 65535-deep path of self-loops is walked.
-    HostileCase{"SelfArcsOnAllButTheRoot",
-                [] {
-                  Arcs arcs;
-                  for (uint32_t v = 2; v <= kMaxVertices; ++v) arcs.emplace_back(v, v);
-                  const Arcs chain = path(kMaxVertices);
-                  arcs.insert(arcs.end(), chain.begin(), chain.end());
-                  return graph_text(kMaxVertices, arcs);
-                },
-                Expect::kWellFormed, nullptr, Stdout::kPipe, SIZE_MAX, 20, 64},
-    // Rejected input found late or at the limits: the message still points at
-    // the right place, and the arcs before it cost no more than they should.
-    // (Empty, blank, letters, counts of 0, 65536, -1 and 2^32, a source 0 and
-    // targets n + 1 and -1 are rows of the end-to-end Rejected table.)
-    HostileCase{"ArcOutsideAfterTwoMillionArcs",
-                [] { return graph_text(kMaxVertices, random_arcs()) + "0 1\n"; },
-                Expect::kRejected,
-                [] { return text("line 2000002, column 1: the arc 0 1 names vertex 0, outside 1..65535"); },
-                Stdout::kPipe, SIZE_MAX, 30, 512},
-    HostileCase{"SourceOneAboveTheCount", [] { return text("3 4 1"); }, Expect::kRejected,
-                [] { return text("line 1, column 3: the arc 4 1 names vertex 4, outside 1..3"); }},
-    HostileCase{"SourceMinusOne", [] { return text("3 -1 2"); }, Expect::kRejected,
-                [] {
-                  return text("line 1, column 3: the arc 4294967295 2 names vertex 4294967295, "
-                              "outside 1..3");
-                }},
-    HostileCase{"TargetZero", [] { return text("3 1 2\n\n  3 0"); }, Expect::kRejected,
-                [] { return text("line 3, column 3: the arc 3 0 names vertex 0, outside 1..3"); }},
-    HostileCase{"BothEndpointsOutsideNamesTheSource", [] { return text("3 4 5"); },
-                Expect::kRejected,
-                [] { return text("line 1, column 3: the arc 4 5 names vertex 4, outside 1..3"); }},
-    HostileCase{"OneAboveTheLargestCount", [] { return text("65535 65535 65536"); },
-                Expect::kRejected,
-                [] {
-                  return text("line 1, column 7: the arc 65535 65536 names vertex 65536, "
-                              "outside 1..65535");
-                }},
-    HostileCase{"CountFarBeyond32Bits", [] { return text("99999999999999999999999 1 2"); },
-                Expect::kRejected,
-                [] {
-                  return text("line 1, column 1: the vertex count is above 4294967295; at most "
-                              "65535 vertices are supported");
-                }},
-    // An expression of about 3^40 characters: the first 100 MB arrive within
-    // seconds while the process stays small, because the text is streamed.
-    HostileCase{"EndlessExpressionIntoHead", long_expression, Expect::kStreamed, nullptr,
-                Stdout::kPipe, 100'000'000, 20, 64},
-    // The same expression into a full disk or a closed standard output: the
-    // first failed write ends the run, long before the text would.
-    HostileCase{"EndlessExpressionIntoFullDisk", long_expression, Expect::kWriteFailed, nullptr,
-                Stdout::kDevFull, SIZE_MAX, 20, 64},
-    HostileCase{"EndlessExpressionIntoClosedOutput", long_expression, Expect::kWriteFailed,
-                nullptr, Stdout::kClosed, SIZE_MAX, 20, 64}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Hostile,
+    testing::Values(
+        // Scale.
+        HostileCase{"LongestPath", [] { return graph_text(kMaxVertices, path(kMaxVertices)); },
+                    Expect::kLine, path_line, Stdout::kPipe, SIZE_MAX, 20, 64},
+        HostileCase{"TwoMillionRandomArcs",
+                    [] {
+                      const Arcs arcs = random_arcs();
+                      if (!no_vertex_starts_a_structure(arcs))
+                        throw std::logic_error("the random graph has a structure after all");
+                      return graph_text(kMaxVertices, arcs);
+                    },
+                    Expect::kLine, [] { return text("C(G): 1"); }, Stdout::kPipe, SIZE_MAX, 30,
+                    512},
+        // 100,000 parallel arcs 1 -> 2, and nothing after 2: the first successor
+        // has no successor, so vertex 1 is no case, and nothing is contracted.
+        HostileCase{"ParallelArcsToASink",
+                    [] {
+                      return graph_text(2, Arcs(100'000, {1, 2}));
+                    },
+                    Expect::kLine, [] { return text("C(G): 1"); }},
+        // 100,000 parallel arcs 1 -> 2, then 2 -> 3, which vertex 4 also enters:
+        // every entry of 1's list is a branch leading to the join 3, so 1 heads a
+        // case of 100,000 identical branches, and contracting it detaches 2 with
+        // all 100,000 arcs at once.
+        HostileCase{"ParallelArcsAsCaseBranches",
+                    [] {
+                      Arcs arcs(100'000, {1, 2});
+                      arcs.insert(arcs.end(), {{2, 3}, {4, 3}});
+                      return graph_text(4, arcs);
+                    },
+                    Expect::kLine,
+                    [] {
+                      std::string line = "C(G): 1(100004";
+                      for (int k = 0; k < 100'000; ++k) line += "(1)";
+                      return line + "(1))";
+                    }},
+        // A self-arc on every vertex: none is without predecessors, so nothing is
+        // numbered or decomposed.
+        HostileCase{"SelfArcsEverywhere",
+                    [] {
+                      Arcs arcs;
+                      for (uint32_t v = 1; v <= kMaxVertices; ++v) arcs.emplace_back(v, v);
+                      const Arcs chain = path(kMaxVertices);
+                      arcs.insert(arcs.end(), chain.begin(), chain.end());
+                      return graph_text(kMaxVertices, arcs);
+                    },
+                    Expect::kLine, [] { return text("C(G): 1"); }, Stdout::kPipe, SIZE_MAX, 20, 64},
+        // The same but vertex 1: a 65535-deep path of self-loops is walked.
+        HostileCase{"SelfArcsOnAllButTheRoot",
+                    [] {
+                      Arcs arcs;
+                      for (uint32_t v = 2; v <= kMaxVertices; ++v) arcs.emplace_back(v, v);
+                      const Arcs chain = path(kMaxVertices);
+                      arcs.insert(arcs.end(), chain.begin(), chain.end());
+                      return graph_text(kMaxVertices, arcs);
+                    },
+                    Expect::kWellFormed, nullptr, Stdout::kPipe, SIZE_MAX, 20, 64},
+        // Rejected input found late or at the limits: the message still points at
+        // the right place, and the arcs before it cost no more than they should.
+        // (Empty, blank, letters, counts of 0, 65536, -1 and 2^32, a source 0 and
+        // targets n + 1 and -1 are rows of the end-to-end Rejected table.)
+        HostileCase{
+            "ArcOutsideAfterTwoMillionArcs",
+            [] { return graph_text(kMaxVertices, random_arcs()) + "0 1\n"; }, Expect::kRejected,
+            [] {
+              return text("line 2000002, column 1: the arc 0 1 names vertex 0, outside 1..65535");
+            },
+            Stdout::kPipe, SIZE_MAX, 30, 512},
+        HostileCase{
+            "SourceOneAboveTheCount", [] { return text("3 4 1"); }, Expect::kRejected,
+            [] { return text("line 1, column 3: the arc 4 1 names vertex 4, outside 1..3"); }},
+        HostileCase{"SourceMinusOne", [] { return text("3 -1 2"); }, Expect::kRejected,
+                    [] {
+                      return text(
+                          "line 1, column 3: the arc 4294967295 2 names vertex 4294967295, "
+                          "outside 1..3");
+                    }},
+        HostileCase{
+            "TargetZero", [] { return text("3 1 2\n\n  3 0"); }, Expect::kRejected,
+            [] { return text("line 3, column 3: the arc 3 0 names vertex 0, outside 1..3"); }},
+        HostileCase{
+            "BothEndpointsOutsideNamesTheSource", [] { return text("3 4 5"); }, Expect::kRejected,
+            [] { return text("line 1, column 3: the arc 4 5 names vertex 4, outside 1..3"); }},
+        HostileCase{"OneAboveTheLargestCount", [] { return text("65535 65535 65536"); },
+                    Expect::kRejected,
+                    [] {
+                      return text(
+                          "line 1, column 7: the arc 65535 65536 names vertex 65536, "
+                          "outside 1..65535");
+                    }},
+        HostileCase{"CountFarBeyond32Bits", [] { return text("99999999999999999999999 1 2"); },
+                    Expect::kRejected,
+                    [] {
+                      return text(
+                          "line 1, column 1: the vertex count is above 4294967295; at most "
+                          "65535 vertices are supported");
+                    }},
+        // An expression of about 3^40 characters: the first 100 MB arrive within
+        // seconds while the process stays small, because the text is streamed.
+        HostileCase{"EndlessExpressionIntoHead", long_expression, Expect::kStreamed, nullptr,
+                    Stdout::kPipe, 100'000'000, 20, 64},
+        // The same expression into a full disk or a closed standard output: the
+        // first failed write ends the run, long before the text would.
+        HostileCase{"EndlessExpressionIntoFullDisk", long_expression, Expect::kWriteFailed, nullptr,
+                    Stdout::kDevFull, SIZE_MAX, 20, 64},
+        HostileCase{"EndlessExpressionIntoClosedOutput", long_expression, Expect::kWriteFailed,
+                    nullptr, Stdout::kClosed, SIZE_MAX, 20, 64}),
     [](const testing::TestParamInfo<HostileCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

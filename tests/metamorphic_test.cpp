@@ -57,8 +57,8 @@ Graph single_root_graph(std::mt19937& rng) {
   const int m = std::uniform_int_distribution<int>(1, 3 * static_cast<int>(g.n))(rng);
   for (int i = 0; i < m; ++i) g.arcs.emplace_back(any(rng), not_first(rng));
   for (uint32_t v = 2; v <= g.n; ++v) {
-    const bool entered = std::any_of(g.arcs.begin(), g.arcs.end(),
-                                     [v](const auto& arc) { return arc.second == v; });
+    const bool entered =
+        std::any_of(g.arcs.begin(), g.arcs.end(), [v](const auto& arc) { return arc.second == v; });
     if (!entered) {
       // Put the arc at a random place, so that order plays its part too.
       const auto at = std::uniform_int_distribution<size_t>(0, g.arcs.size())(rng);
@@ -231,7 +231,8 @@ TEST(Metamorphic, RenumberingAllButTheOnlyRootKeepsTheLine) {
       const std::string line = run_on(g).line;
       for (int round = 0; round < 3; ++round) {
         const Graph h = renumbered_after_first(g, rng);
-        ASSERT_EQ(run_on(h).line, line) << "seed " << seed << "\n" << input_text(g) << "renumbered:\n"
+        ASSERT_EQ(run_on(h).line, line) << "seed " << seed << "\n"
+                                        << input_text(g) << "renumbered:\n"
                                         << input_text(h);
       }
     }
