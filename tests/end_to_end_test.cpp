@@ -124,6 +124,34 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(Memory, RunningOutExitsOneWithMessage) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  // Three million arcs need well over the 96 MiB of address space allowed.
+  std::string input = "65535";
+  input.reserve(40 << 20);
+  uint32_t x = 12345;
+  for (int i = 0; i < 3'000'000; ++i) {
+    x = x * 1103515245u + 12345u;  // a fixed sequence of endpoints
+    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
+  }
+  const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 96 * 1024);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "isomorfismo: error: out of memory\n");
+  EXPECT_EQ(result.exit_status, 1);
+}
+
 // Only the exact first argument selects an option; anything else runs on the
 // graph as if there were no arguments.
 enum class Answer { kUsage, kVersion, kRun };

@@ -33,7 +33,7 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 ProgramResult run_program(const std::string& input, const std::vector<std::string>& args,
-                          StdoutTarget target) {
+                          StdoutTarget target, unsigned long address_space_kib) {
   const std::string base = temp_path("");
   const std::string in_path = base + ".in", out_path = base + ".out", err_path = base + ".err";
   std::ofstream(in_path, std::ios::binary) << input;
@@ -54,7 +54,12 @@ ProgramResult run_program(const std::string& input, const std::vector<std::strin
   }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  std::vector<std::string> argv_strings{ISOMORFISMO_EXE};
+  std::vector<std::string> argv_strings;
+  if (address_space_kib != 0) {
+    // The shell sets the limit, then becomes the tool.
+    argv_strings = {"/bin/sh", "-c", "ulimit -v " + std::to_string(address_space_kib) + " && exec \"$0\" \"$@\""};
+  }
+  argv_strings.emplace_back(ISOMORFISMO_EXE);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argv_strings) argv.push_back(s.data());

@@ -12,6 +12,8 @@ struct ProgramResult {
 
 enum class StdoutTarget { kCapture, kDevFull, kClosed };
 
-/// Runs the tool with `input` on standard input and `args` as its arguments.
+/// Runs the tool with `input` on standard input and `args` as its arguments;
+/// with `address_space_kib`, under that limit of virtual memory.
 ProgramResult run_program(const std::string& input, const std::vector<std::string>& args = {},
-                          StdoutTarget target = StdoutTarget::kCapture);
+                          StdoutTarget target = StdoutTarget::kCapture,
+                          unsigned long address_space_kib = 0);
