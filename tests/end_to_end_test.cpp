@@ -28,55 +28,59 @@ TEST_P(PrintedLine, MatchesExpected) {
 }
 
 // How the input is read: counts, pairs, where the arc list ends.
-INSTANTIATE_TEST_SUITE_P(Reading, PrintedLine, testing::Values(
-    LineCase{"1", "C(G): (1)"},
-    LineCase{"3", "C(G): (1)"},
-    LineCase{"2 1 2", "C(G): 1(21)"},
-    LineCase{"3 1 2 2 3", "C(G): 1(21(21))"},
-    LineCase{"4 1 2 2 3 3 4 5", "C(G): 1(21(21(21)))"},
-    LineCase{"2 1 2 2", "C(G): 1(21)"},
-    LineCase{"3 1 2 x 2 3", "C(G): 1(21)"},
-    LineCase{"3 1 2 2 3x 3 1", "C(G): 1(21(21))"},
-    LineCase{"2 1.5 2", "C(G): (1)"},
-    LineCase{"2 1 2 4294967296 1", "C(G): 1(21)"},
-    LineCase{"+3 +1 +2", "C(G): 1(21)"},
-    LineCase{"3 1 2 2 x 9 9", "C(G): 1(21)"},
-    LineCase{"3 1 2 2 -", "C(G): 1(21)"},
-    LineCase{"3 1 2 9", "C(G): 1(21)"},
-    LineCase{"2\n1\n2\n", "C(G): 1(21)"},
-    LineCase{"3\t1\t2\r\n2\t3\r\n", "C(G): 1(21(21))"},
-    LineCase{"3 1\n 2 2\v3\f", "C(G): 1(21(21))"},
-    LineCase{"\n\n  3 1 2 2 3", "C(G): 1(21(21))"},
-    LineCase{"00003 0001 0002 00000000000000000002 3", "C(G): 1(21(21))"}));
+const LineCase kReading[] = {
+    {"1", "C(G): (1)"},
+    {"3", "C(G): (1)"},
+    {"2 1 2", "C(G): 1(21)"},
+    {"3 1 2 2 3", "C(G): 1(21(21))"},
+    {"4 1 2 2 3 3 4 5", "C(G): 1(21(21(21)))"},
+    {"2 1 2 2", "C(G): 1(21)"},
+    {"3 1 2 x 2 3", "C(G): 1(21)"},
+    {"3 1 2 2 3x 3 1", "C(G): 1(21(21))"},
+    {"2 1.5 2", "C(G): (1)"},
+    {"2 1 2 4294967296 1", "C(G): 1(21)"},
+    {"+3 +1 +2", "C(G): 1(21)"},
+    {"3 1 2 2 x 9 9", "C(G): 1(21)"},
+    {"3 1 2 2 -", "C(G): 1(21)"},
+    {"3 1 2 9", "C(G): 1(21)"},
+    {"2\n1\n2\n", "C(G): 1(21)"},
+    {"3\t1\t2\r\n2\t3\r\n", "C(G): 1(21(21))"},
+    {"3 1\n 2 2\v3\f", "C(G): 1(21(21))"},
+    {"\n\n  3 1 2 2 3", "C(G): 1(21(21))"},
+    {"00003 0001 0002 00000000000000000002 3", "C(G): 1(21(21))"},
+};
+INSTANTIATE_TEST_SUITE_P(Reading, PrintedLine, testing::ValuesIn(kReading));
 
 // Part of the decomposition: the structures and how they nest.
-INSTANTIATE_TEST_SUITE_P(Structures, PrintedLine, testing::Values(
-    LineCase{"2 2 1", "C(G): 1"},
-    LineCase{"2 1 2 2 1", "C(G): 1"},
-    LineCase{"2 1 1 1 2", "C(G): 1"},
-    LineCase{"4 1 2 3 4 4 3", "C(G): 1(21)"},
-    LineCase{"2 1 2 1 2", "C(G): 1"},
-    LineCase{"3 1 2 1 3 2 3", "C(G): 1(3(1)(1))"},
-    LineCase{"3 1 3 1 2 2 3", "C(G): 1(3(1)(1))"},
-    LineCase{"4 1 2 1 3 2 4 3 4", "C(G): 1(6(1)(1)(1))"},
-    LineCase{"4 1 2 2 3 3 2 2 4", "C(G): 1(21(4(1)(1)))"},
-    LineCase{"4 1 2 2 4 2 3 3 2", "C(G): 1(21(4(1)(1)))"},
-    LineCase{"5 1 2 1 3 1 4 2 5 3 5 4 5", "C(G): 1(7(1)(1)(1)(1))"},
-    LineCase{"6 1 2 1 3 1 4 1 5 2 6 3 6 4 6 5 6", "C(G): 1(8(1)(1)(1)(1)(1))"},
-    LineCase{"6 1 2 2 3 2 4 3 5 4 5 5 6", "C(G): 1(21(6(1)(1)(1(21))))"},
-    LineCase{"7 1 2 2 3 2 7 3 4 3 5 4 6 5 6 6 2", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
-    LineCase{"5 1 2 2 3 2 5 3 4 4 5", "C(G): 1(21(3(1(21))(1)))"},
-    LineCase{"5 1 2 1 3 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
-    LineCase{"5 1 3 1 2 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
-    LineCase{"6 1 2 1 3 1 4 2 5 3 6 6 5 4 5", "C(G): 1(7(1)(1)(1(21))(1))"},
-    LineCase{"9 1 2 1 3 1 4 1 5 1 6 1 7 2 8 3 8 4 8 5 8 6 8 7 8 8 9",
-             "C(G): 1(10(1)(1)(1)(1)(1)(1)(1(21)))"},
-    LineCase{"7 1 2 2 3 3 4 3 5 4 6 5 6 6 2 2 7", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
-    LineCase{"8 1 2 2 3 2 4 3 5 4 5 5 6 6 7 7 6 6 8", "C(G): 1(21(6(1)(1)(1(21(4(1)(1))))))"},
-    LineCase{"4 1 2 1 3 1 4 2 3", "C(G): 1"},
-    LineCase{"4 1 2 2 3 3 2 3 4", "C(G): 1(21(5(1)(1)))"},
-    LineCase{"4 1 2 2 3 3 4 3 2", "C(G): 1(21(5(1)(1)))"},
-    LineCase{"6 1 2 2 3 3 2 3 4 4 5 5 4 5 6", "C(G): 1(21(5(1)(1(5(1)(1)))))"}));
+const LineCase kStructures[] = {
+    {"2 2 1", "C(G): 1"},
+    {"2 1 2 2 1", "C(G): 1"},
+    {"2 1 1 1 2", "C(G): 1"},
+    {"4 1 2 3 4 4 3", "C(G): 1(21)"},
+    {"2 1 2 1 2", "C(G): 1"},
+    {"3 1 2 1 3 2 3", "C(G): 1(3(1)(1))"},
+    {"3 1 3 1 2 2 3", "C(G): 1(3(1)(1))"},
+    {"4 1 2 1 3 2 4 3 4", "C(G): 1(6(1)(1)(1))"},
+    {"4 1 2 2 3 3 2 2 4", "C(G): 1(21(4(1)(1)))"},
+    {"4 1 2 2 4 2 3 3 2", "C(G): 1(21(4(1)(1)))"},
+    {"5 1 2 1 3 1 4 2 5 3 5 4 5", "C(G): 1(7(1)(1)(1)(1))"},
+    {"6 1 2 1 3 1 4 1 5 2 6 3 6 4 6 5 6", "C(G): 1(8(1)(1)(1)(1)(1))"},
+    {"6 1 2 2 3 2 4 3 5 4 5 5 6", "C(G): 1(21(6(1)(1)(1(21))))"},
+    {"7 1 2 2 3 2 7 3 4 3 5 4 6 5 6 6 2", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
+    {"5 1 2 2 3 2 5 3 4 4 5", "C(G): 1(21(3(1(21))(1)))"},
+    {"5 1 2 1 3 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
+    {"5 1 3 1 2 2 4 3 5 5 4", "C(G): 1(6(1)(1(21))(1))"},
+    {"6 1 2 1 3 1 4 2 5 3 6 6 5 4 5", "C(G): 1(7(1)(1)(1(21))(1))"},
+    {"9 1 2 1 3 1 4 1 5 1 6 1 7 2 8 3 8 4 8 5 8 6 8 7 8 8 9",
+     "C(G): 1(10(1)(1)(1)(1)(1)(1)(1(21)))"},
+    {"7 1 2 2 3 3 4 3 5 4 6 5 6 6 2 2 7", "C(G): 1(21(4(1(6(1)(1)(1)))(1)))"},
+    {"8 1 2 2 3 2 4 3 5 4 5 5 6 6 7 7 6 6 8", "C(G): 1(21(6(1)(1)(1(21(4(1)(1))))))"},
+    {"4 1 2 1 3 1 4 2 3", "C(G): 1"},
+    {"4 1 2 2 3 3 2 3 4", "C(G): 1(21(5(1)(1)))"},
+    {"4 1 2 2 3 3 4 3 2", "C(G): 1(21(5(1)(1)))"},
+    {"6 1 2 2 3 3 2 3 4 4 5 5 4 5 6", "C(G): 1(21(5(1)(1(5(1)(1)))))"},
+};
+INSTANTIATE_TEST_SUITE_P(Structures, PrintedLine, testing::ValuesIn(kStructures));
 
 // Invalid input: nothing on standard output, one line on standard error, status 1.
 struct RejectCase {
@@ -95,25 +99,30 @@ TEST_P(Rejected, WithOneLineAndStatusOne) {
   EXPECT_EQ(result.exit_status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, Rejected, testing::Values(
-    RejectCase{"", "the input is empty; expected the vertex count"},
-    RejectCase{" \n\t\r\n", "the input holds only white space; expected the vertex count"},
-    RejectCase{"x 1 2", "line 1, column 1: expected the vertex count, found 'x'"},
-    RejectCase{"\n  .5", "line 2, column 3: expected the vertex count, found '.'"},
-    RejectCase{"-", "line 1, column 1: expected the vertex count, found the end of the input"},
-    RejectCase{"4294967296",
-               "line 1, column 1: the vertex count is above 4294967295; at most 65535 vertices "
-               "are supported"},
-    RejectCase{"0 1 1", "line 1, column 1: the vertex count is 0; a graph needs at least one vertex"},
-    RejectCase{"65536", "line 1, column 1: the vertex count 65536 is above the limit of 65535 "
-                        "vertices (vertex and finishing numbers are 16-bit)"},
-    RejectCase{"-1", "line 1, column 1: the vertex count 4294967295 is above the limit of 65535 "
-                     "vertices (vertex and finishing numbers are 16-bit)"},
-    RejectCase{"3 1 4", "line 1, column 3: the arc 1 4 names vertex 4, outside 1..3"},
-    RejectCase{"3 0 1", "line 1, column 3: the arc 0 1 names vertex 0, outside 1..3"},
-    RejectCase{"3 1 2 -0 1", "line 1, column 7: the arc 0 1 names vertex 0, outside 1..3"},
-    RejectCase{"3 1 2\n2 -1", "line 2, column 1: the arc 2 4294967295 names vertex 4294967295, "
-                              "outside 1..3"}));
+const RejectCase kRejected[] = {
+    {"", "the input is empty; expected the vertex count"},
+    {" \n\t\r\n", "the input holds only white space; expected the vertex count"},
+    {"x 1 2", "line 1, column 1: expected the vertex count, found 'x'"},
+    {"\n  .5", "line 2, column 3: expected the vertex count, found '.'"},
+    {"-", "line 1, column 1: expected the vertex count, found the end of the input"},
+    {"4294967296",
+     "line 1, column 1: the vertex count is above 4294967295; at most 65535 vertices "
+     "are supported"},
+    {"0 1 1", "line 1, column 1: the vertex count is 0; a graph needs at least one vertex"},
+    {"65536",
+     "line 1, column 1: the vertex count 65536 is above the limit of 65535 "
+     "vertices (vertex and finishing numbers are 16-bit)"},
+    {"-1",
+     "line 1, column 1: the vertex count 4294967295 is above the limit of 65535 "
+     "vertices (vertex and finishing numbers are 16-bit)"},
+    {"3 1 4", "line 1, column 3: the arc 1 4 names vertex 4, outside 1..3"},
+    {"3 0 1", "line 1, column 3: the arc 0 1 names vertex 0, outside 1..3"},
+    {"3 1 2 -0 1", "line 1, column 7: the arc 0 1 names vertex 0, outside 1..3"},
+    {"3 1 2\n2 -1",
+     "line 2, column 1: the arc 2 4294967295 names vertex 4294967295, "
+     "outside 1..3"},
+};
+INSTANTIATE_TEST_SUITE_P(Input, Rejected, testing::ValuesIn(kRejected));
 
 TEST(Output, FailedWriteExitsOneWithMessage) {
   for (const StdoutTarget target : {StdoutTarget::kDevFull, StdoutTarget::kClosed}) {
@@ -137,7 +146,8 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 TEST(Memory, RunningOutExitsOneWithMessage) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
   // Three million arcs need well over the 96 MiB of address space allowed.
   std::string input = "65535";
   input.reserve(40 << 20);
@@ -189,22 +199,24 @@ TEST_P(FirstArgument, SelectsUsageVersionOrRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, FirstArgument, testing::Values(
-    ArgumentCase{{"--help"}, Answer::kUsage},
-    ArgumentCase{{"-h"}, Answer::kUsage},
-    ArgumentCase{{"--help", "--version"}, Answer::kUsage},
-    ArgumentCase{{"-h", "extra"}, Answer::kUsage},
-    ArgumentCase{{"--version"}, Answer::kVersion},
-    ArgumentCase{{"--version", "--help"}, Answer::kVersion},
-    ArgumentCase{{"--frobnicate"}, Answer::kRun},
-    ArgumentCase{{"extra", "--help"}, Answer::kRun},
-    ArgumentCase{{"--HELP"}, Answer::kRun},
-    ArgumentCase{{"--help=yes"}, Answer::kRun},
-    ArgumentCase{{"-help"}, Answer::kRun},
-    ArgumentCase{{"-v"}, Answer::kRun},
-    ArgumentCase{{"--versions"}, Answer::kRun},
-    ArgumentCase{{"-"}, Answer::kRun},
-    ArgumentCase{{""}, Answer::kRun}));
+const ArgumentCase kArguments[] = {
+    {{"--help"}, Answer::kUsage},
+    {{"-h"}, Answer::kUsage},
+    {{"--help", "--version"}, Answer::kUsage},
+    {{"-h", "extra"}, Answer::kUsage},
+    {{"--version"}, Answer::kVersion},
+    {{"--version", "--help"}, Answer::kVersion},
+    {{"--frobnicate"}, Answer::kRun},
+    {{"extra", "--help"}, Answer::kRun},
+    {{"--HELP"}, Answer::kRun},
+    {{"--help=yes"}, Answer::kRun},
+    {{"-help"}, Answer::kRun},
+    {{"-v"}, Answer::kRun},
+    {{"--versions"}, Answer::kRun},
+    {{"-"}, Answer::kRun},
+    {{""}, Answer::kRun},
+};
+INSTANTIATE_TEST_SUITE_P(Options, FirstArgument, testing::ValuesIn(kArguments));
 
 TEST(OptionOutput, FailedWriteExitsOneWithMessage) {
   for (const char* option : {"--help", "-h", "--version"}) {
@@ -221,7 +233,8 @@ TEST(OptionOutput, FailedWriteExitsOneWithMessage) {
 TEST(Scale, LongestPathNumbersAndPrintsEveryVertex) {
   constexpr int kVertices = 65535;
   std::string input = std::to_string(kVertices);
-  for (int v = 1; v < kVertices; ++v) input += " " + std::to_string(v) + " " + std::to_string(v + 1);
+  for (int v = 1; v < kVertices; ++v)
+    input += " " + std::to_string(v) + " " + std::to_string(v + 1);
   std::string expected = "C(G): 1";
   for (int v = 1; v < kVertices; ++v) expected += "(21";
   expected += std::string(kVertices - 1, ')') + "\n";
@@ -242,7 +255,8 @@ std::string read_file(const std::filesystem::path& path) {
 // The shipped examples are the README's first command; each carries its line.
 TEST(Examples, PrintTheirExpectedLines) {
   int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(ISOMORFISMO_SOURCE_DIR "/examples")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(ISOMORFISMO_SOURCE_DIR "/examples")) {
     if (entry.path().extension() != ".graph") continue;
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".expected");

@@ -43,7 +43,8 @@ ProgramResult run_program(const std::string& input, const std::vector<std::strin
   posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   switch (target) {
     case StdoutTarget::kCapture:
-      posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
       break;
     case StdoutTarget::kDevFull:
       posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
@@ -52,12 +53,14 @@ ProgramResult run_program(const std::string& input, const std::vector<std::strin
       posix_spawn_file_actions_addclose(&actions, 1);
       break;
   }
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
 
   std::vector<std::string> argv_strings;
   if (address_space_kib != 0) {
     // The shell sets the limit, then becomes the tool.
-    argv_strings = {"/bin/sh", "-c", "ulimit -v " + std::to_string(address_space_kib) + " && exec \"$0\" \"$@\""};
+    argv_strings = {"/bin/sh", "-c",
+                    "ulimit -v " + std::to_string(address_space_kib) + " && exec \"$0\" \"$@\""};
   }
   argv_strings.emplace_back(ISOMORFISMO_EXE);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());

@@ -60,7 +60,8 @@ struct Model {
       const Id r = n.out[0], s = n.out[1];
       if (v[r].out.size() == 1 && v[s].out.size() == 1 && same(first(r), first(s)))
         return {'d', {x, r, s, first(r)}};
-      if ((v[r].out.size() == 1 && same(first(r), s)) || (v[s].out.size() == 1 && same(first(s), r)))
+      if ((v[r].out.size() == 1 && same(first(r), s)) ||
+          (v[s].out.size() == 1 && same(first(s), r)))
         return {'c', v[r].in.size() == 1 ? std::vector<Id>{x, r, s} : std::vector<Id>{x, s, r}};
       if (same(first(r), x) || same(first(s), x)) {
         if (v[r].post > n.post) return {'g', {r, x, s}};

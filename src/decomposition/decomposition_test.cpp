@@ -16,8 +16,7 @@ namespace {
 using Decomposition = GraphFixture<>;
 
 // A statement, an if-then-else, a statement, a pre-tested loop.
-const EdgeList kNested = {{1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5},
-                          {5, 6}, {6, 7}, {7, 6}, {6, 8}};
+const EdgeList kNested = {{1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {5, 6}, {6, 7}, {7, 6}, {6, 8}};
 const char* const kNestedText = "1(21(6(1)(1)(1(21(4(1)(1))))))";
 
 TEST_F(Decomposition, NestedTraceWritesEachLabelAtItsPosition) {
@@ -28,13 +27,13 @@ TEST_F(Decomposition, NestedTraceWritesEachLabelAtItsPosition) {
   EXPECT_EQ(to_string(DjikstraIsomorphism(graph)), kNestedText);
   std::vector<std::string> labels;
   for (const auto& v : graph) labels.push_back(label_text(*v));
-  EXPECT_EQ(labels, (std::vector<std::string>{
-                        kNestedText,                   // 1: sequence into 2
-                        "1(6(1)(1)(1(21(4(1)(1)))))",  // 2: if-then-else, join 5
-                        "1", "1",                      // 3, 4: branches
-                        "1(21(4(1)(1)))",              // 5: sequence into 6
-                        "1(4(1)(1))",                  // 6: loop, body 7, exit 8
-                        "1", "1"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{kNestedText,                   // 1: sequence into 2
+                                      "1(6(1)(1)(1(21(4(1)(1)))))",  // 2: if-then-else, join 5
+                                      "1", "1",                      // 3, 4: branches
+                                      "1(21(4(1)(1)))",              // 5: sequence into 6
+                                      "1(4(1)(1))",                  // 6: loop, body 7, exit 8
+                                      "1", "1"}));
   // The finishing order and numbers survive the pass.
   EXPECT_EQ(ids(topological_sort), (std::vector<int>{7, 8, 6, 5, 3, 4, 2, 1}));
   EXPECT_EQ(post_numbers(graph), (std::vector<int>{8, 7, 5, 6, 4, 3, 1, 2}));
@@ -71,8 +70,7 @@ TEST_F(Decomposition, NestedTraceClassifiesEachPosition) {
                         {'0', {}},
                         {'d', {2, 3, 4, 5}},
                         {'b', {1, 2}}}));
-  EXPECT_EQ(successors_after,
-            (std::vector<std::vector<int>>{{6}, {}, {}, {}, {5}, {5}, {}, {}}));
+  EXPECT_EQ(successors_after, (std::vector<std::vector<int>>{{6}, {}, {}, {}, {5}, {5}, {}, {}}));
   EXPECT_EQ(invariant_violations(graph, /*exact=*/false), "");
 }
 
@@ -114,52 +112,101 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"NothingVisitedWithoutARoot", 2, {{1, 2}, {2, 1}}, {{1, "1"}, {2, "1"}}},
         // Vertex 2 receives the decomposition; vertex 1's label is returned.
         PassCase{"ResultIsVertexOnesEvenWhenItIsNoRoot", 2, {{2, 1}}, {{1, "1"}, {2, "1(21)"}}},
-        PassCase{"UnreachedVerticesKeepTheirLabel", 4, {{1, 2}, {3, 4}, {4, 3}},
+        PassCase{"UnreachedVerticesKeepTheirLabel",
+                 4,
+                 {{1, 2}, {3, 4}, {4, 3}},
                  {{1, "1(21)"}, {2, "1"}, {3, "1"}, {4, "1"}}},
         PassCase{"IfThenBodyFirst", 3, {{1, 2}, {1, 3}, {2, 3}}, {{1, "1(3(1)(1))"}}},
         // The join 3 has no successor, so the body is the second entry.
-        PassCase{"IfThenJoinFirst", 3, {{1, 3}, {1, 2}, {2, 3}},
+        PassCase{"IfThenJoinFirst",
+                 3,
+                 {{1, 3}, {1, 2}, {2, 3}},
                  {{1, "1(3(1)(1))"}, {2, "1"}, {3, "1"}}},
-        PassCase{"IfThenInsideASequence", 5, {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {4, 5}},
+        PassCase{"IfThenInsideASequence",
+                 5,
+                 {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {4, 5}},
                  {{1, "1(21(3(1(21))(1)))"}, {3, "1(21)"}}},
-        PassCase{"PreTestedLoopExitFirst", 4, {{1, 2}, {2, 4}, {2, 3}, {3, 2}},
+        PassCase{"PreTestedLoopExitFirst",
+                 4,
+                 {{1, 2}, {2, 4}, {2, 3}, {3, 2}},
                  {{1, "1(21(4(1)(1)))"}, {2, "1(4(1)(1))"}}},
-        PassCase{"IfThenElseInsideAPreTestedLoop", 7,
+        PassCase{"IfThenElseInsideAPreTestedLoop",
+                 7,
                  {{1, 2}, {2, 3}, {3, 4}, {3, 5}, {4, 6}, {5, 6}, {6, 2}, {2, 7}},
                  {{1, "1(21(4(1(6(1)(1)(1)))(1)))"}}},
         // Branches are written in label order, whichever arc came first.
-        PassCase{"IfThenElseBranchesSortedPlainFirst", 5,
-                 {{1, 2}, {1, 3}, {2, 4}, {3, 5}, {5, 4}}, {{1, "1(6(1)(1(21))(1))"}}},
-        PassCase{"IfThenElseBranchesSortedSequenceFirst", 5,
-                 {{1, 3}, {1, 2}, {2, 4}, {3, 5}, {5, 4}}, {{1, "1(6(1)(1(21))(1))"}}},
-        PassCase{"CaseBranchesSortedSequenceMiddle", 6,
+        PassCase{"IfThenElseBranchesSortedPlainFirst",
+                 5,
+                 {{1, 2}, {1, 3}, {2, 4}, {3, 5}, {5, 4}},
+                 {{1, "1(6(1)(1(21))(1))"}}},
+        PassCase{"IfThenElseBranchesSortedSequenceFirst",
+                 5,
+                 {{1, 3}, {1, 2}, {2, 4}, {3, 5}, {5, 4}},
+                 {{1, "1(6(1)(1(21))(1))"}}},
+        PassCase{"CaseBranchesSortedSequenceMiddle",
+                 6,
                  {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 6}, {6, 5}, {4, 5}},
                  {{1, "1(7(1)(1)(1(21))(1))"}, {3, "1(21)"}}},
-        PassCase{"CaseBranchesSortedSequenceFirst", 6,
+        PassCase{"CaseBranchesSortedSequenceFirst",
+                 6,
                  {{1, 3}, {1, 2}, {1, 4}, {2, 5}, {3, 6}, {6, 5}, {4, 5}},
                  {{1, "1(7(1)(1)(1(21))(1))"}, {3, "1(21)"}}},
-        PassCase{"CaseOfFour", 6, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}},
+        PassCase{"CaseOfFour",
+                 6,
+                 {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}},
                  {{1, "1(8(1)(1)(1)(1)(1))"}}},
-        PassCase{"CaseOfSixWritesTen", 9,
-                 {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7},
-                  {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {8, 9}},
+        PassCase{"CaseOfSixWritesTen",
+                 9,
+                 {{1, 2},
+                  {1, 3},
+                  {1, 4},
+                  {1, 5},
+                  {1, 6},
+                  {1, 7},
+                  {2, 8},
+                  {3, 8},
+                  {4, 8},
+                  {5, 8},
+                  {6, 8},
+                  {7, 8},
+                  {8, 9}},
                  {{1, "1(10(1)(1)(1)(1)(1)(1)(1(21)))"}, {8, "1(21)"}}},
         // Branch 3 heads a six-way case, branch 2 a sequence: by bytes the
         // case's "1(10" sorts before the sequence's "1(21".
-        PassCase{"BranchesSortByBytesNotNumbers", 12,
-                 {{1, 2}, {1, 3}, {2, 4}, {4, 12}, {3, 5}, {3, 6}, {3, 7}, {3, 8}, {3, 9},
-                  {3, 10}, {5, 11}, {6, 11}, {7, 11}, {8, 11}, {9, 11}, {10, 11}, {11, 12}},
+        PassCase{"BranchesSortByBytesNotNumbers",
+                 12,
+                 {{1, 2},
+                  {1, 3},
+                  {2, 4},
+                  {4, 12},
+                  {3, 5},
+                  {3, 6},
+                  {3, 7},
+                  {3, 8},
+                  {3, 9},
+                  {3, 10},
+                  {5, 11},
+                  {6, 11},
+                  {7, 11},
+                  {8, 11},
+                  {9, 11},
+                  {10, 11},
+                  {11, 12}},
                  {{1, "1(6(1(10(1)(1)(1)(1)(1)(1)(1)))(1(21))(1))"},
                   {2, "1(21)"},
                   {3, "1(10(1)(1)(1)(1)(1)(1)(1))"}}},
         // A three-way decision whose branch 2 leads to branch 3: no structure,
         // no contraction, every label stays.
-        PassCase{"NoStructureLeavesLabels", 4, {{1, 2}, {1, 3}, {1, 4}, {2, 3}},
+        PassCase{"NoStructureLeavesLabels",
+                 4,
+                 {{1, 2}, {1, 3}, {1, 4}, {2, 3}},
                  {{1, "1"}, {2, "1"}, {3, "1"}, {4, "1"}}},
         // The post-tested loop at 3 sweeps 5, which finishes later: at its own
         // position 5 has no arcs and is parenthesised.
-        PassCase{"VertexDetachedBeforeItsPositionIsParenthesised", 5,
-                 {{1, 2}, {2, 3}, {2, 5}, {3, 2}, {3, 4}, {5, 4}}, {{5, "(1)"}}}),
+        PassCase{"VertexDetachedBeforeItsPositionIsParenthesised",
+                 5,
+                 {{1, 2}, {2, 3}, {2, 5}, {3, 2}, {3, 4}, {5, 4}},
+                 {{5, "(1)"}}}),
     [](const testing::TestParamInfo<PassCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Decomposition, NoStructureChangesNoArc) {
@@ -188,15 +235,15 @@ TEST_P(Lex, ComparesLabelsByBytes) {
   EXPECT_EQ(lex(graph[0], graph[1]), GetParam().a_less);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lex, Lex,
-    testing::Values(LexCase{"1", "1(21)", true},  // a proper prefix is less
-                    LexCase{"1(21)", "1", false},
-                    LexCase{"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", true},
-                    LexCase{"1(21)", "1(10(1)(1)(1)(1)(1)(1)(1))", false},
-                    LexCase{"1(21)", "1(21)", false},  // equal: neither is less
-                    LexCase{"(1)", "1", true},         // parentheses before digits
-                    LexCase{"1(3(1)(1))", "1(21)", false},
-                    LexCase{"1(21)", "1)", true}));  // "(" before ")"
+INSTANTIATE_TEST_SUITE_P(Lex, Lex,
+                         testing::Values(LexCase{"1", "1(21)", true},  // a proper prefix is less
+                                         LexCase{"1(21)", "1", false},
+                                         LexCase{"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", true},
+                                         LexCase{"1(21)", "1(10(1)(1)(1)(1)(1)(1)(1))", false},
+                                         LexCase{"1(21)", "1(21)",
+                                                 false},             // equal: neither is less
+                                         LexCase{"(1)", "1", true},  // parentheses before digits
+                                         LexCase{"1(3(1)(1))", "1(21)", false},
+                                         LexCase{"1(21)", "1)", true}));  // "(" before ")"
 
 }  // namespace

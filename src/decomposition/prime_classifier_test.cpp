@@ -46,31 +46,43 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"IsolatedVertex", 1, {}, 1, 'a', {1}},
         ClassifyCase{"SinkWithPredecessorIsNothing", 3, {{1, 2}, {2, 3}}, 3, '0', {}},
         ClassifyCase{"Sequence", 3, {{1, 2}, {2, 3}}, 2, 'b', {2, 3}},
-        ClassifyCase{"SuccessorWithTwoPredecessorsIsNoSequence", 4, {{1, 2}, {2, 3}, {4, 3}},
-                     2, '0', {}},
+        ClassifyCase{
+            "SuccessorWithTwoPredecessorsIsNoSequence", 4, {{1, 2}, {2, 3}, {4, 3}}, 2, '0', {}},
         ClassifyCase{"IfThenBodyFirst", 4, {{1, 2}, {2, 3}, {2, 4}, {3, 4}}, 2, 'c', {2, 3, 4}},
         // r is the join (in-degree 2), so the body is taken as s.
         ClassifyCase{"IfThenJoinFirst", 4, {{1, 2}, {2, 4}, {2, 3}, {3, 4}}, 2, 'c', {2, 3, 4}},
         ClassifyCase{"IfThenElse", 4, {{1, 2}, {1, 3}, {2, 4}, {3, 4}}, 1, 'd', {1, 2, 3, 4}},
         // Two successor entries naming one vertex still make both branches.
-        ClassifyCase{"IfThenElseOverParallelArcs", 4, {{1, 2}, {1, 2}, {2, 3}, {4, 3}}, 1, 'd',
+        ClassifyCase{"IfThenElseOverParallelArcs",
+                     4,
+                     {{1, 2}, {1, 2}, {2, 3}, {4, 3}},
+                     1,
+                     'd',
                      {1, 2, 2, 3}},
-        ClassifyCase{"CaseOfThree", 5, {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 5}, {4, 5}}, 1, 'e',
+        ClassifyCase{"CaseOfThree",
+                     5,
+                     {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 5}, {4, 5}},
+                     1,
+                     'e',
                      {1, 2, 3, 4, 5}},
         // The third branch leads to 6, not 5: the branches matched so far stay.
-        ClassifyCase{"CaseWithStrayBranchIsNothing", 6,
-                     {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 5}, {4, 6}, {5, 6}}, 1, '0', {1, 2, 3}},
+        ClassifyCase{"CaseWithStrayBranchIsNothing",
+                     6,
+                     {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 5}, {4, 6}, {5, 6}},
+                     1,
+                     '0',
+                     {1, 2, 3}},
         ClassifyCase{"CaseWithoutJoinIsNothing", 4, {{1, 2}, {1, 3}, {1, 4}}, 1, '0', {1}},
-        ClassifyCase{"PreTestedLoopBodyFirst", 4, {{1, 2}, {2, 3}, {3, 2}, {2, 4}}, 2, 'f',
-                     {2, 3, 4}},
+        ClassifyCase{
+            "PreTestedLoopBodyFirst", 4, {{1, 2}, {2, 3}, {3, 2}, {2, 4}}, 2, 'f', {2, 3, 4}},
         // r is the exit, without successors; the body is found as s.
-        ClassifyCase{"PreTestedLoopExitFirst", 4, {{1, 2}, {2, 4}, {2, 3}, {3, 2}}, 2, 'f',
-                     {2, 3, 4}},
+        ClassifyCase{
+            "PreTestedLoopExitFirst", 4, {{1, 2}, {2, 4}, {2, 3}, {3, 2}}, 2, 'f', {2, 3, 4}},
         // The head 2 finishes after the test 3.
-        ClassifyCase{"PostTestedLoopHeadFirst", 4, {{1, 2}, {2, 3}, {3, 2}, {3, 4}}, 3, 'g',
-                     {2, 3, 4}},
-        ClassifyCase{"PostTestedLoopExitFirst", 4, {{1, 2}, {2, 3}, {3, 4}, {3, 2}}, 3, 'g',
-                     {2, 3, 4}},
+        ClassifyCase{
+            "PostTestedLoopHeadFirst", 4, {{1, 2}, {2, 3}, {3, 2}, {3, 4}}, 3, 'g', {2, 3, 4}},
+        ClassifyCase{
+            "PostTestedLoopExitFirst", 4, {{1, 2}, {2, 3}, {3, 4}, {3, 2}}, 3, 'g', {2, 3, 4}},
         // The vertex is its own first successor: a loop whose body is itself.
         ClassifyCase{"SelfLoopIsPreTestedLoop", 3, {{1, 2}, {2, 2}, {2, 3}}, 2, 'f', {2, 2, 3}}),
     [](const testing::TestParamInfo<ClassifyCase>& row) { return std::string(row.param.name); });

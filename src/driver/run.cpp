@@ -4,9 +4,9 @@
 #include "graph/vertex.h"
 #include "io/graph_reader.h"
 #include "io/number_scanner.h"
+#include "text/text.h"
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
-#include "text/text.h"
 
 namespace {
 

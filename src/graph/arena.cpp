@@ -16,8 +16,8 @@ std::byte* Arena::new_chunk(size_t bytes) {
   // A large chunk is mapped with its pages filled in at once: tens of
   // thousands of vertices would otherwise take one page fault per page.
   const int populate = bytes >= kPopulateFrom ? MAP_POPULATE : 0;
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate,
-                 -1, 0);
+  void* p =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
   chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{bytes});
   return chunks_.back().get();
@@ -34,8 +34,8 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
       return block;
     }
   }
-  const size_t padding = round_up(reinterpret_cast<size_t>(cursor_), alignment) -
-                         reinterpret_cast<size_t>(cursor_);
+  const size_t padding =
+      round_up(reinterpret_cast<size_t>(cursor_), alignment) - reinterpret_cast<size_t>(cursor_);
   if (cursor_ == nullptr || padding + bytes > left_) {
     const size_t size = round_up(std::max(next_chunk_, bytes + alignment), kChunkBytes);
     next_chunk_ = kChunkBytes;

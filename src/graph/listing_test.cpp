@@ -38,7 +38,8 @@ TEST_F(Listing, AdjacencyListIsUtf8) {
   graph = make_graph(1, {});
   EXPECT_EQ(adjacency_listing(graph),
             "V\xC3\xA9rtice 1:\n"
-            "Arcos de sa\xC3\xAD" "da: \n"
+            "Arcos de sa\xC3\xAD"
+            "da: \n"
             "Arcos de entrada: \n");
 }
 
@@ -53,9 +54,7 @@ TEST_F(Listing, AdjacencyListRepeatsParallelArcs) {
             "Arcos de entrada: 1 1 \n");
 }
 
-TEST_F(Listing, EmptyVertexListPrintsNothing) {
-  EXPECT_EQ(adjacency_listing(graph), "");
-}
+TEST_F(Listing, EmptyVertexListPrintsNothing) { EXPECT_EQ(adjacency_listing(graph), ""); }
 
 TEST_F(Listing, DetachedVertexKeepsItsHeading) {
   graph = make_graph(3, {{1, 2}, {2, 3}});

@@ -6,7 +6,6 @@
 
 #include "graph/listing.h"
 #include "graph/store_invariants.h"
-
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
 

@@ -20,16 +20,16 @@ class Vertex : public std::enable_shared_from_this<Vertex> {
 
   NeighborList in_neighbors;
   NeighborList out_neighbors;
-  int32_t in_degree = 0;    ///< always in_neighbors.size()
-  uint32_t out_degree = 0;  ///< always out_neighbors.size()
-  int16_t state = 0;        ///< 0 unvisited, 1 on the traversal path, 2 finished
-  uint16_t id = 0;          ///< vertex number, 1-based
-  uint16_t post_number = 0; ///< finishing number, 0 while never finished
+  int32_t in_degree = 0;     ///< always in_neighbors.size()
+  uint32_t out_degree = 0;   ///< always out_neighbors.size()
+  int16_t state = 0;         ///< 0 unvisited, 1 on the traversal path, 2 finished
+  uint16_t id = 0;           ///< vertex number, 1-based
+  uint16_t post_number = 0;  ///< finishing number, 0 while never finished
   int32_t contract_mark = 0;
-  Text label;               ///< expression text
+  Text label;  ///< expression text
 
   // Bookkeeping of the store's batch operations, zero between them.
-  uint32_t tally = 0;         ///< erasures still owed to this vertex in one list
+  uint32_t tally = 0;  ///< erasures still owed to this vertex in one list
   bool being_detached = false;
   bool queued = false;
 
@@ -76,6 +76,4 @@ Vertex* first_successor(const Vertex& v);
 
 /// Identity of two vertex handles. A missing vertex (nullptr) is identical to
 /// nothing, not even to another missing vertex.
-inline bool is_same_vertex(const Vertex* a, const Vertex* b) {
-  return a != nullptr && a == b;
-}
+inline bool is_same_vertex(const Vertex* a, const Vertex* b) { return a != nullptr && a == b; }

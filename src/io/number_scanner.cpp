@@ -8,8 +8,7 @@ bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-NumberScanner::NumberScanner(InputSource& source)
-    : source_(source), buffer_(new char[kChunk + 1]) {
+NumberScanner::NumberScanner(InputSource& source) : source_(source), buffer_(new char[kChunk + 1]) {
   buffer_[0] = '\0';
   pos_ = end_ = buffer_.get();
 }

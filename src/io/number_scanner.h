@@ -36,7 +36,9 @@ class NumberScanner {
 
   Token next();
   /// True once any byte at all has been read (tells empty from blank input).
-  bool saw_input() const { return consumed_before_ + static_cast<uint64_t>(end_ - buffer_.get()) > 0; }
+  bool saw_input() const {
+    return consumed_before_ + static_cast<uint64_t>(end_ - buffer_.get()) > 0;
+  }
 
  private:
   static constexpr size_t kChunk = 64 * 1024;
@@ -47,9 +49,7 @@ class NumberScanner {
   uint64_t offset(const char* p) const {
     return consumed_before_ + static_cast<uint64_t>(p - buffer_.get());
   }
-  TextPosition position(const char* p) const {
-    return {line_, offset(p) - line_start_ + 1};
-  }
+  TextPosition position(const char* p) const { return {line_, offset(p) - line_start_ + 1}; }
 
   InputSource& source_;
   std::unique_ptr<char[]> buffer_;  // kChunk bytes and a NUL sentinel after the data

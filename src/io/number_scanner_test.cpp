@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ScanCase{"EmptyInputIsTheEnd", "", {"end"}},
         ScanCase{"OnlyWhiteSpaceIsTheEnd", " \t\n\v\f\r", {"end"}},
-        ScanCase{"EveryWhiteSpaceSeparates", "1 2\t3\n4\v5\f6\r7\r\n8",
+        ScanCase{"EveryWhiteSpaceSeparates",
+                 "1 2\t3\n4\v5\f6\r7\r\n8",
                  {"1", "2", "3", "4", "5", "6", "7", "8", "end"}},
         ScanCase{"TrailingWhiteSpace", "12 \n", {"12", "end"}},
         ScanCase{"PlusSign", "+3 +0", {"3", "0", "end"}},
@@ -102,14 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"SignBeforeWhiteSpace", "- 5", {"no digits at ' '"}},
         ScanCase{"TwoSigns", "+-5", {"no digits at '-'"}},
         ScanCase{"SignAtTheEnd", "7 -", {"7", "no digits at the end"}},
-        ScanCase{"NumberAcrossTheChunkBoundary", spaces(kChunk - 2) + "123456",
-                 {"123456", "end"}},
+        ScanCase{"NumberAcrossTheChunkBoundary", spaces(kChunk - 2) + "123456", {"123456", "end"}},
         ScanCase{"SignLastInTheChunk", spaces(kChunk - 1) + "-7", {"4294967289", "end"}},
-        ScanCase{"TooLargeAcrossTheChunkBoundary", spaces(kChunk - 5) + "4294967296",
-                 {"too large"}},
+        ScanCase{
+            "TooLargeAcrossTheChunkBoundary", spaces(kChunk - 5) + "4294967296", {"too large"}},
         ScanCase{"WhiteSpaceAcrossTheChunkBoundary", spaces(kChunk + 10) + "5", {"5", "end"}},
-        ScanCase{"LetterFirstInTheNextChunk", spaces(kChunk - 1) + "3x",
-                 {"3", "no digits at 'x'"}}),
+        ScanCase{
+            "LetterFirstInTheNextChunk", spaces(kChunk - 1) + "3x", {"3", "no digits at 'x'"}}),
     [](const testing::TestParamInfo<ScanCase>& row) { return std::string(row.param.name); });
 
 struct Where {

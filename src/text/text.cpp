@@ -208,7 +208,8 @@ struct Cursor {
     const Entry top = entries.back();
     const Piece p = store().pieces[top.piece];
     entries.back() = {top.piece, true, step};
-    for (uint32_t i = p.count; i-- > 0;) entries.push_back({store().children[p.begin + i], false, 0});
+    for (uint32_t i = p.count; i-- > 0;)
+      entries.push_back({store().children[p.begin + i], false, 0});
   }
 };
 
@@ -257,9 +258,8 @@ int text_compare(const Text& a, const Text& b) {
     const Piece& lp = s.pieces[lp_index];
     const Piece& rp = s.pieces[rp_index];
     if (left.offset == right.offset &&
-        (lp_index == rp_index ||
-         (left.offset == 0 && !is_bytes(lp) && !is_bytes(rp) &&
-          s.equal_pairs.count(pair_key(lp_index, rp_index)) != 0))) {
+        (lp_index == rp_index || (left.offset == 0 && !is_bytes(lp) && !is_bytes(rp) &&
+                                  s.equal_pairs.count(pair_key(lp_index, rp_index)) != 0))) {
       // The same piece, or one known to hold the same bytes, from the same
       // place: equal, and skipped unread.
       ++step;

@@ -60,8 +60,8 @@ class TextBuilder {
   void flush_bytes();
 
   static constexpr size_t kRun = 24;  // also the longest text merged by copy
-  size_t first_child_;  // where this builder's parts start in the store's scratch
-  char run_[kRun];      // short parts in a row, merged into one piece
+  size_t first_child_;                // where this builder's parts start in the store's scratch
+  char run_[kRun];                    // short parts in a row, merged into one piece
   size_t run_size_ = 0;
 };
 

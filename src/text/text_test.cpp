@@ -56,10 +56,8 @@ TEST_F(TextTest, ComparesBytesWithPrefixFirst) {
     int order;
   };
   const Case cases[] = {
-      {"1", "1(21)", -1},
-      {"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", -1},
-      {"1(21)", "1(21)", 0},
-      {"(1)", "1", -1},
+      {"1", "1(21)", -1},    {"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", -1},
+      {"1(21)", "1(21)", 0}, {"(1)", "1", -1},
       {"", "1", -1},
   };
   for (const Case& c : cases) {
@@ -69,7 +67,8 @@ TEST_F(TextTest, ComparesBytesWithPrefixFirst) {
     const std::string a = c.a, b = c.b;
     const Text split_a = concat({Text(a.substr(0, a.size() / 2)), Text(a.substr(a.size() / 2)),
                                  Text(std::string(40, '('))});
-    const Text split_b = concat({Text(b.substr(0, 1)), Text(b.substr(1)), Text(std::string(40, '('))});
+    const Text split_b =
+        concat({Text(b.substr(0, 1)), Text(b.substr(1)), Text(std::string(40, '('))});
     EXPECT_EQ(sign(text_compare(split_a, split_b)), c.order);
     EXPECT_EQ(sign(text_compare(split_b, split_a)), -c.order);
   }
@@ -92,7 +91,8 @@ TEST_F(TextTest, ComparesAstronomicallyLongTextsBuiltAlikeQuickly) {
 TEST_F(TextTest, StreamsALongTextInOrder) {
   const Text text = tripled(Text::one(), 5);
   std::string expected = "1";
-  for (int i = 0; i < 5; ++i) expected = "1(7(" + expected + ")(" + expected + ")(" + expected + "))";
+  for (int i = 0; i < 5; ++i)
+    expected = "1(7(" + expected + ")(" + expected + ")(" + expected + "))";
   StringSink sink;
   BufferedWriter out(sink);
   write_text(text, out);

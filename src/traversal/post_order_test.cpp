@@ -49,13 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"SinksFinishFirst", 3, {{1, 2}, {1, 3}, {2, 3}}, {3, 2, 1}, {3, 2, 1}},
         // At 3 the successor 2 is still on the path and is skipped.
         OrderCase{"BackArcIsSkipped", 3, {{1, 2}, {2, 3}, {3, 2}}, {3, 2, 1}, {3, 2, 1}},
-        OrderCase{"LoopBodyBeforeExit", 4, {{1, 2}, {2, 3}, {3, 2}, {2, 4}}, {3, 4, 2, 1},
-                  {4, 3, 1, 2}},
+        OrderCase{
+            "LoopBodyBeforeExit", 4, {{1, 2}, {2, 3}, {3, 2}, {2, 4}}, {3, 4, 2, 1}, {4, 3, 1, 2}},
         OrderCase{"RootsInAscendingOrder", 3, {{1, 3}, {2, 3}}, {3, 1, 2}, {2, 3, 1}},
         OrderCase{"IsolatedVerticesAreRoots", 2, {}, {1, 2}, {1, 2}},
         OrderCase{"CycleWithoutRootIsNeverVisited", 2, {{1, 2}, {2, 1}}, {}, {0, 0}},
-        OrderCase{"UnreachableCycleStaysUnnumbered", 4, {{1, 2}, {3, 4}, {4, 3}}, {2, 1},
-                  {2, 1, 0, 0}},
+        OrderCase{
+            "UnreachableCycleStaysUnnumbered", 4, {{1, 2}, {3, 4}, {4, 3}}, {2, 1}, {2, 1, 0, 0}},
         OrderCase{"SelfArcIsNoRoot", 3, {{1, 2}, {3, 3}}, {2, 1}, {2, 1, 0}},
         OrderCase{"ParallelArcFinishesOnce", 2, {{1, 2}, {1, 2}}, {2, 1}, {2, 1}}),
     [](const testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
