@@ -13,16 +13,21 @@
 //     rejects throws InputError and writes nothing; every other input runs to
 //     its end without error;
 //   - raising the vertex count by one, which appends an isolated vertex,
-//     leaves the line as it was.
+//     leaves the line as it was;
+//   - on small graphs, the line is the one a plain model of the same rules
+//     prints (every label a whole string, every removal a search).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "io/byte_stream.h"
+#include "reference_model.h"
 
 namespace {
 
@@ -58,8 +63,12 @@ class Reading {
       uint32_t u = 0, v = 0;
       if (!next(u) || !next(v)) return false;  // the arc list ends, a lone number is dropped
       if (u == 0 || u > n || v == 0 || v > n) return true;
+      arcs_.emplace_back(u, v);
     }
   }
+
+  /// After must_reject() returned false: the arcs, in input order.
+  const std::vector<std::pair<uint32_t, uint32_t>>& arcs() const { return arcs_; }
 
   /// After must_reject() returned false: the vertex count and where it is.
   uint32_t count() const { return count_; }
@@ -100,7 +109,12 @@ class Reading {
   size_t pos_ = 0;
   size_t count_begin_ = 0, count_end_ = 0;
   uint32_t count_ = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> arcs_;
 };
+
+// Small enough that the model's whole-string labels stay small too.
+constexpr uint32_t kModelVertices = 12;
+constexpr size_t kModelArcs = 24;
 
 // "(", ")" and digits, never more ")" than "(" so far; with `complete`, as
 // many of each in the end and at least one character.
@@ -204,6 +218,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool must_reject = reading.must_reject();
   const Outcome first = checked_run(bytes, must_reject);
   if (must_reject || reading.count() == kMaxVertices) return 0;
+
+  if (reading.count() <= kModelVertices && reading.arcs().size() <= kModelArcs) {
+    const std::string expected = reference_line(reading.count(), reading.arcs()) + "\n";
+    FUZZ_CHECK(!first.capped && first.text == expected, "the line differs from the model's",
+               first.text.substr(0, 100) + " instead of " + expected.substr(0, 100));
+  }
 
   // An appended vertex has no arcs: a root numbered after every other vertex
   // and decomposed on its own, so vertex 1's line stays as it was. This also
