@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program.h"
+#include "sanitizers.h"
 
 namespace {
 
@@ -133,21 +134,8 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 TEST(Memory, RunningOutExitsOneWithMessage) {
-  if (kAddressSanitizer)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
   // Three million arcs need well over the 96 MiB of address space allowed.
   std::string input = "65535";
   input.reserve(40 << 20);

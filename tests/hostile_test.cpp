@@ -24,21 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "sanitizers.h"
+
 extern char** environ;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The sanitizers' shadow memory, quarantine and checks cost time and memory;
 // the bounds stay meaningful (far below what a quadratic step or an
