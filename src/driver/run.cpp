@@ -10,8 +10,9 @@
 
 namespace {
 
-// Arcs make their endpoints refer to each other; releasing the graph on every
-// way out of a run, errors included, keeps leak checkers meaningful.
+// Releases the graph, and the finishing order that refers to it, on every way
+// out of a run, errors included, so that the next run in the same process
+// starts clean and leak checkers stay meaningful.
 struct GraphRelease {
   Vertex::VertexList& vertices;
   ~GraphRelease() {

@@ -48,7 +48,7 @@ std::string adjacency_listing(const Vertex::VertexList& list);
 void number(Vertex::VertexList& list);
 
 /// Fixture base for tests that build a graph in `graph`: topological_sort is
-/// empty on entry and on exit, and the graph's reference cycles are broken at
+/// empty on entry and on exit, and the graph is released at
 /// the end so that the leak checker stays meaningful.
 template <typename Base = testing::Test>
 class GraphFixture : public Base {

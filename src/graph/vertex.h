@@ -60,7 +60,7 @@ void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
 /// Precondition: every successor entry is matched by a predecessor entry.
 void detach_vertices(const std::vector<Vertex*>& doomed);
 
-/// Breaks the reference cycles that arcs make, then empties the list. The
+/// Empties every vertex's neighbour lists, then the list itself. The
 /// degree counters are left as they were.
 void free_vertex_list(Vertex::VertexList& list);
 

@@ -26,13 +26,11 @@ void finish(Stack& stack, Vertex& v) {
 void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stack) {
   // The recursive definition, unrolled: the frames are the nested calls, and a
   // frame resumes its successor scan exactly where the child call was made.
+  // Kept for its capacity across roots, so that a graph of many small roots
+  // allocates once; the run has one thread and post_order does not nest.
+  static std::vector<Frame> path;
+  path.clear();
   v->state = 1;
-  if (v->out_neighbors.empty()) {  // most roots of a sparse graph: no path to keep
-    stack.push(v);
-    finish(stack, *v);
-    return;
-  }
-  std::vector<Frame> path;
   stack.push(v);
   path.push_back({v.get(), 0});
   while (!path.empty()) {
