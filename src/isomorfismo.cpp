@@ -1,8 +1,11 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
@@ -39,6 +42,30 @@ Request request_of(int argc, char** argv) {
   return Request::kRun;
 }
 
+// A run of tens of thousands of vertices touches tens of megabytes once
+// each, and a small-page fault costs microseconds, so page faults could take
+// as long as the work. The heap therefore grows in one step of this size, and
+// that range is offered to the kernel for huge pages.
+constexpr size_t kHeapStep = 64 << 20;
+constexpr size_t kHugePage = 2 << 20;
+constexpr size_t kProbe = 1 << 20;
+constexpr int kDefaultTopPad = 128 << 10;
+
+void reserve_heap_in_huge_pages() {
+  mallopt(M_TOP_PAD, kHeapStep);
+  // More than the heap has left, so that it grows now, by the step.
+  void* probe = std::malloc(kProbe);
+  const auto begin = reinterpret_cast<uintptr_t>(probe);
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  std::free(probe);
+  mallopt(M_TOP_PAD, kDefaultTopPad);
+  // Without room to grow (an address-space limit), malloc maps the block
+  // elsewhere instead, and the heap is left as it is.
+  if (probe == nullptr || begin > end || end - begin > kProbe + 2 * kHeapStep) return;
+  const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  if (end > aligned) madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+}
+
 int fail(std::string_view message) {
   std::fputs("isomorfismo: error: ", stderr);
   std::fwrite(message.data(), 1, message.size(), stderr);
@@ -53,6 +80,7 @@ int main(int argc, char** argv) {
   // (a grown list's old block) is then reused instead of faulted in anew.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  reserve_heap_in_huge_pages();
   try {
     FdSink output(STDOUT_FILENO);
     switch (request_of(argc, argv)) {

@@ -13,14 +13,23 @@ size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain
 void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept { munmap(p, bytes); }
 
 std::byte* Arena::new_chunk(size_t bytes) {
-  // A large chunk is mapped with its pages filled in at once: tens of
-  // thousands of vertices would otherwise take one page fault per page.
-  const int populate = bytes >= kPopulateFrom ? MAP_POPULATE : 0;
-  void* p =
-      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+  // A page fault costs microseconds, and tens of thousands of vertices fill
+  // thousands of small pages: a large chunk asks for huge pages instead. The
+  // mapping is widened so that a huge-page boundary falls inside it.
+  if (bytes < kHugePage) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{bytes});
+    return chunks_.back().get();
+  }
+  const size_t mapped = bytes + kHugePage;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{bytes});
-  return chunks_.back().get();
+  chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{mapped});
+  auto* aligned = static_cast<std::byte*>(p) +
+                  (round_up(reinterpret_cast<size_t>(p), kHugePage) - reinterpret_cast<size_t>(p));
+  madvise(aligned, bytes, MADV_HUGEPAGE);  // advice only: small pages still work
+  return aligned;
 }
 
 void* Arena::allocate(size_t bytes, size_t alignment) {
@@ -37,7 +46,8 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
   const size_t padding =
       round_up(reinterpret_cast<size_t>(cursor_), alignment) - reinterpret_cast<size_t>(cursor_);
   if (cursor_ == nullptr || padding + bytes > left_) {
-    const size_t size = round_up(std::max(next_chunk_, bytes + alignment), kChunkBytes);
+    size_t size = round_up(std::max(next_chunk_, bytes + alignment), kChunkBytes);
+    if (size >= kHugePage) size = round_up(size, kHugePage);
     next_chunk_ = kChunkBytes;
     cursor_ = new_chunk(size);
     left_ = size;

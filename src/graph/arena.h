@@ -28,7 +28,7 @@ class Arena {
 
  private:
   static constexpr size_t kChunkBytes = 256 * 1024;
-  static constexpr size_t kPopulateFrom = 1024 * 1024;
+  static constexpr size_t kHugePage = 2 * 1024 * 1024;
   static constexpr size_t kGrain = 16;  // every block is a multiple of this
 
   struct FreeBlock {
