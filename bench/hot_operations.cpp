@@ -20,21 +20,28 @@ namespace {
 constexpr uint32_t kVertices = 65535;
 
 // Arcs as flat pairs for three shapes: a path, a wide case, random arcs into 2..n.
-std::vector<uint32_t> make_arcs(int shape) {
-  std::vector<uint32_t> arcs;
+std::vector<uint16_t> make_arcs(int shape) {
+  std::vector<uint16_t> arcs;
+  const auto arc = [&arcs](uint32_t u, uint32_t v) {
+    arcs.push_back(static_cast<uint16_t>(u));
+    arcs.push_back(static_cast<uint16_t>(v));
+  };
   if (shape == 0) {
-    for (uint32_t v = 1; v < kVertices; ++v) arcs.insert(arcs.end(), {v, v + 1});
+    for (uint32_t v = 1; v < kVertices; ++v) arc(v, v + 1);
   } else if (shape == 1) {
-    for (uint32_t v = 2; v < kVertices; ++v) arcs.insert(arcs.end(), {1, v, v, kVertices});
+    for (uint32_t v = 2; v < kVertices; ++v) {
+      arc(1, v);
+      arc(v, kVertices);
+    }
   } else {
     std::mt19937 random(1);
     std::uniform_int_distribution<uint32_t> any(1, kVertices), not_first(2, kVertices);
-    for (int i = 0; i < 1'000'000; ++i) arcs.insert(arcs.end(), {any(random), not_first(random)});
+    for (int i = 0; i < 1'000'000; ++i) arc(any(random), not_first(random));
   }
   return arcs;
 }
 
-std::string as_input(const std::vector<uint32_t>& arcs) {
+std::string as_input(const std::vector<uint16_t>& arcs) {
   std::string text = std::to_string(kVertices) + "\n";
   for (size_t i = 0; i < arcs.size(); i += 2) {
     text += std::to_string(arcs[i]) + " " + std::to_string(arcs[i + 1]) + "\n";
@@ -63,7 +70,7 @@ void BM_Tokenize(benchmark::State& state) {
 }
 
 void BM_BuildGraph(benchmark::State& state) {
-  const std::vector<uint32_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Vertex::VertexList list = create_vertex_list(kVertices);
     add_edges(list, arcs);
@@ -74,7 +81,7 @@ void BM_BuildGraph(benchmark::State& state) {
 }
 
 void BM_Number(benchmark::State& state) {
-  const std::vector<uint32_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
   Vertex::VertexList list = create_vertex_list(kVertices);
   add_edges(list, arcs);
   for (auto _ : state) {

@@ -1,12 +1,79 @@
 #include "graph/neighbor_list.h"
 
 #include <cassert>
+#include <cstring>
+#include <limits>
+#include <new>
 
+#include "graph/arena.h"
 #include "graph/vertex.h"
 
-void NeighborList::clear() {
-  entries_.clear();
-  pending_.reset();
+namespace {
+
+// Room for longer lists comes from one pool for the process: lists grow and
+// shrink all through a run, and a graph with a million arcs would otherwise
+// cost a million trips through the general heap, on building and on release.
+// The pool is never destroyed, so that a vertex released during the
+// process's exit still finds it.
+Arena& pool() {
+  static Arena* const arena = new Arena();
+  return *arena;
+}
+
+Vertex** take_room(size_t entries) {
+  return static_cast<Vertex**>(pool().allocate(entries * sizeof(Vertex*), alignof(Vertex*)));
+}
+
+void give_back_room(Vertex** entries, size_t room) {
+  pool().deallocate(entries, room * sizeof(Vertex*));
+}
+
+}  // namespace
+
+NeighborList::~NeighborList() {
+  if (is_inline()) return;
+  delete heap_.queue;
+  give_back_room(heap_.entries, capacity_);
+}
+
+void NeighborList::drop_queue() {
+  delete heap_.queue;
+  heap_.queue = nullptr;
+}
+
+void NeighborList::grow(size_t at_least) {
+  if (at_least > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  move_to(std::max<size_t>({at_least, size_t{capacity_} * 2, 4}));
+}
+
+void NeighborList::shrink_to_fit() {
+  settle();
+  if (is_inline() || stored_ == capacity_) return;
+  move_to(stored_);
+}
+
+void NeighborList::move_to(size_t room) {
+  assert(room >= stored_ && "the entries fit");
+  Vertex** old = data();
+  const bool was_inline = is_inline();
+  if (room <= kInline) {
+    if (was_inline) return;
+    Vertex** entries = heap_.entries;
+    assert(heap_.queue == nullptr && "settled before moving");
+    std::memcpy(inline_, entries, stored_ * sizeof(Vertex*));
+    give_back_room(entries, capacity_);
+    capacity_ = kInline;
+    return;
+  }
+  Vertex** entries = take_room(room);
+  std::memcpy(entries, old, stored_ * sizeof(Vertex*));
+  Queue* queue = nullptr;
+  if (!was_inline) {
+    queue = heap_.queue;
+    give_back_room(old, capacity_);
+  }
+  heap_ = {entries, queue};
+  capacity_ = static_cast<uint32_t>(room);
 }
 
 void NeighborList::erase_first_later(Vertex* v) {
@@ -14,39 +81,45 @@ void NeighborList::erase_first_later(Vertex* v) {
   // list would be scanned once per erasure, so its erasures wait and go
   // together in one pass.
   constexpr size_t kShortList = 32;
-  if (entries_.size() <= kShortList && !pending_) {
+  if (stored_ <= kShortList && queued() == 0) {
     const bool erased = erase_first(v);
     assert(erased && "a queued erasure found no entry");
     (void)erased;
     return;
   }
-  if (!pending_) pending_ = std::make_unique<std::vector<Vertex*>>();
-  pending_->push_back(v);
+  if (heap_.queue == nullptr) heap_.queue = new Queue();
+  heap_.queue->push_back(v);
 }
 
 bool NeighborList::erase_first(const Vertex* v) {
   settle();
-  const auto it = std::find(entries_.begin(), entries_.end(), v);
-  if (it == entries_.end()) return false;
-  entries_.erase(it);
+  Vertex** entries = data();
+  Vertex** const end = entries + stored_;
+  Vertex** const it = std::find(entries, end, v);
+  if (it == end) return false;
+  std::memmove(it, it + 1, static_cast<size_t>(end - it - 1) * sizeof(Vertex*));
+  --stored_;
   return true;
 }
 
 void NeighborList::settle() const {
-  if (!pending_) return;
-  const std::vector<Vertex*>& pending = *pending_;
+  if (is_inline() || heap_.queue == nullptr) return;
+  const Queue& queue = *heap_.queue;
   // Each vertex's tally counts how many of its first occurrences are still to go.
-  for (Vertex* v : pending) ++v->tally;
-  size_t kept = 0;
-  for (Vertex* entry : entries_) {
+  for (Vertex* v : queue) ++v->tally;
+  Vertex** entries = heap_.entries;
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < stored_; ++i) {
+    Vertex* entry = entries[i];
     if (entry->tally > 0) {
       --entry->tally;
       continue;
     }
-    entries_[kept++] = entry;
+    entries[kept++] = entry;
   }
-  assert(kept + pending.size() == entries_.size() && "a queued erasure found no entry");
-  entries_.resize(kept);
-  for (Vertex* v : pending) v->tally = 0;
-  pending_.reset();
+  assert(kept + queue.size() == stored_ && "a queued erasure found no entry");
+  stored_ = kept;
+  for (Vertex* v : queue) v->tally = 0;
+  delete heap_.queue;
+  heap_.queue = nullptr;
 }

@@ -3,15 +3,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <span>
 #include <vector>
-
-#include "graph/arena.h"
 
 class Vertex;
 
 /// Neighbour handles in arc order; a repeated entry stands for a parallel arc.
 /// The handles do not own: the vertex list keeps every vertex for the run.
+///
+/// Most statements and decisions have one or two neighbours on each side, so
+/// up to two entries live in the list itself and cost no allocation.
 ///
 /// Besides removing an entry at once, a caller that knows an entry is present
 /// can queue its removal: the first occurrence goes when the list is next
@@ -20,28 +22,48 @@ class Vertex;
 /// counts them as gone already.
 class NeighborList {
  public:
-  using Entries = std::vector<Vertex*, ArenaAllocator<Vertex*>>;
-  using const_iterator = Entries::const_iterator;
+  using const_iterator = Vertex* const*;
 
-  /// Entries live in `arena` when given (the graph's), else on the heap.
-  explicit NeighborList(Arena* arena = nullptr) : entries_(ArenaAllocator<Vertex*>(arena)) {}
+  NeighborList() = default;
+  ~NeighborList();
+  NeighborList(const NeighborList&) = delete;
+  NeighborList& operator=(const NeighborList&) = delete;
 
-  size_t size() const { return entries_.size() - (pending_ ? pending_->size() : 0); }
+  size_t size() const { return stored_ - queued(); }
   bool empty() const { return size() == 0; }
   Vertex* operator[](size_t i) const { return settled()[i]; }
-  Vertex* front() const { return settled().front(); }
-  Vertex* back() const { return settled().back(); }
-  const_iterator begin() const { return settled().begin(); }
-  const_iterator end() const { return settled().end(); }
-  const Entries& entries() const { return settled(); }
+  Vertex* front() const { return settled()[0]; }
+  Vertex* back() const { return settled()[stored_ - 1]; }
+  const_iterator begin() const { return settled(); }
+  const_iterator end() const { return settled() + stored_; }
+  std::span<Vertex* const> entries() const { return {settled(), stored_}; }
 
-  void push_back(Vertex* v) { entries_.push_back(v); }
+  void push_back(Vertex* v) {
+    if (stored_ == capacity_) grow(size_t{stored_} + 1);
+    data()[stored_++] = v;
+  }
+  /// Appends `count` entries left for the caller to fill, and returns where
+  /// they start. They must be filled before the list is next read.
+  Vertex** append_unset(size_t count) {
+    reserve(size_t{stored_} + count);
+    Vertex** room = data() + stored_;
+    stored_ += static_cast<uint32_t>(count);
+    return room;
+  }
   template <typename It>
   void assign(It first, It last);
-  void clear();
-  void reserve(size_t n) { entries_.reserve(n); }
-  void shrink_to_fit() { entries_.shrink_to_fit(); }
-  size_t capacity() const { return entries_.capacity(); }
+  /// Empties the list; allocated room is kept.
+  void clear() {
+    if (!is_inline()) drop_queue();
+    stored_ = 0;
+  }
+  void reserve(size_t n) {
+    if (n > capacity_) grow(n);
+  }
+  /// Gives back allocated room beyond the length.
+  void shrink_to_fit();
+  /// Entries that fit in allocated memory: 0 while they fit in the list itself.
+  size_t capacity() const { return is_inline() ? 0 : capacity_; }
 
   /// Erases the first occurrence of v now; false when there is none.
   bool erase_first(const Vertex* v);
@@ -58,32 +80,56 @@ class NeighborList {
   void sort(Less less);
 
  private:
-  const Entries& settled() const {
-    if (pending_) settle();
-    return entries_;
+  static constexpr uint32_t kInline = 2;
+  using Queue = std::vector<Vertex*>;
+
+  bool is_inline() const { return capacity_ == kInline; }
+  Vertex** data() { return is_inline() ? inline_ : heap_.entries; }
+  Vertex* const* data() const { return is_inline() ? inline_ : heap_.entries; }
+  size_t queued() const { return !is_inline() && heap_.queue ? heap_.queue->size() : 0; }
+  void grow(size_t at_least);
+  void drop_queue();
+  /// Moves the entries to room for exactly `room` entries (inline when they fit).
+  void move_to(size_t room);
+
+  Vertex* const* settled() const {
+    if (!is_inline() && heap_.queue) settle();
+    return data();
   }
   void settle() const;
 
   // Queued erasures are applied on the next read, which is logically const.
-  // Only long lists queue them, so the queue is made only when needed.
-  mutable Entries entries_;
-  mutable std::unique_ptr<std::vector<Vertex*>> pending_;
+  // Only long lists queue them, and those are never inline.
+  mutable uint32_t stored_ = 0;  // entries held, queued erasures included
+  uint32_t capacity_ = kInline;
+  struct Heap {
+    Vertex** entries;
+    Queue* queue;
+  };
+  union {
+    Vertex* inline_[kInline];
+    mutable Heap heap_;
+  };
 };
 
 template <typename It>
 void NeighborList::assign(It first, It last) {
-  pending_.reset();
-  entries_.assign(first, last);
+  clear();
+  reserve(static_cast<size_t>(std::distance(first, last)));
+  Vertex** out = data();
+  for (; first != last; ++first) *out++ = *first;
+  stored_ = static_cast<uint32_t>(out - data());
 }
 
 template <typename Pred>
 void NeighborList::erase_if(Pred pred) {
   settle();
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), pred), entries_.end());
+  Vertex** entries = data();
+  stored_ = static_cast<uint32_t>(std::remove_if(entries, entries + stored_, pred) - entries);
 }
 
 template <typename Less>
 void NeighborList::sort(Less less) {
   settle();
-  std::sort(entries_.begin(), entries_.end(), less);
+  std::sort(data(), data() + stored_, less);
 }

@@ -2,28 +2,41 @@
 
 #include <cassert>
 #include <cstddef>
-#include <utility>
+
+#include "graph/arena.h"
 
 namespace {
 
-// Records come from the graph's arena: one allocation per chunk instead of one
-// per vertex, and records that sit together in memory. Each vertex keeps its
-// own reference count, and its control block shares ownership of the arena,
-// so the arena goes when the last vertex made from it does.
+// Records come from one arena per vertex list: one allocation per chunk
+// instead of one per vertex, and records that sit together in memory. Each
+// vertex keeps its own reference count; the arena counts the records still
+// alive and goes with the last of them, whoever holds it.
+struct RecordArena {
+  Arena arena;
+  size_t live = 0;
+};
+
 template <typename T>
 struct SharedArenaAllocator {
   using value_type = T;
-  explicit SharedArenaAllocator(std::shared_ptr<Arena> a) : arena(std::move(a)) {}
+  explicit SharedArenaAllocator(RecordArena* a) : records(a) {}
   template <typename U>
-  SharedArenaAllocator(const SharedArenaAllocator<U>& other) : arena(other.arena) {}
-  T* allocate(size_t n) { return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T))); }
-  void deallocate(T* p, size_t n) noexcept { arena->deallocate(p, n * sizeof(T)); }
+  SharedArenaAllocator(const SharedArenaAllocator<U>& other) : records(other.records) {}
+  T* allocate(size_t n) {
+    void* p = records->arena.allocate(n * sizeof(T), alignof(T));
+    ++records->live;
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    records->arena.deallocate(p, n * sizeof(T));
+    if (--records->live == 0) delete records;
+  }
   template <typename U>
   bool operator==(const SharedArenaAllocator<U>& other) const {
-    return arena == other.arena;
+    return records == other.records;
   }
 
-  std::shared_ptr<Arena> arena;
+  RecordArena* records;
 };
 
 // An emptied list gives its memory back; a list that keeps entries keeps its
@@ -44,14 +57,21 @@ void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
 
 Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list(n);
-  auto arena = std::make_shared<Arena>();
-  arena->expect(size_t{n} * (sizeof(Vertex) + 64));  // the records and their control blocks
-  const SharedArenaAllocator<Vertex> allocator(arena);
-  for (uint32_t i = 0; i < n; ++i) {
-    list[i] = std::allocate_shared<Vertex>(allocator, arena.get());
-    list[i]->id = static_cast<uint16_t>(i + 1);
-    list[i]->label = Text::one();
-    list[i]->contract_mark = 0;
+  if (n == 0) return list;
+  auto* records = new RecordArena();
+  // The records with their control blocks, which hold the count and the allocator.
+  records->arena.expect(size_t{n} * (sizeof(Vertex) + 32));
+  const SharedArenaAllocator<Vertex> allocator(records);
+  try {
+    for (uint32_t i = 0; i < n; ++i) {
+      list[i] = std::allocate_shared<Vertex>(allocator);
+      list[i]->id = static_cast<uint16_t>(i + 1);
+      list[i]->label = Text::one();
+      list[i]->contract_mark = 0;
+    }
+  } catch (...) {
+    if (records->live == 0) delete records;  // else the last record made takes it along
+    throw;
   }
   return list;
 }
@@ -66,45 +86,32 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   ++b->in_degree;
 }
 
-namespace {
-
-// The arcs' other ends grouped by one end, each group in arc order: a stable
-// counting sort. `start` gets each group's first position (n + 1 entries).
-void group_by(const std::vector<uint32_t>& arcs, size_t n, size_t key, std::vector<uint32_t>& start,
-              std::vector<uint32_t>& others) {
-  start.assign(n + 1, 0);
-  for (size_t i = key; i < arcs.size(); i += 2) ++start[arcs[i]];
-  for (size_t v = 1; v <= n; ++v) start[v] += start[v - 1];
-  others.resize(arcs.size() / 2);
-  std::vector<uint32_t> next(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < arcs.size(); i += 2) {
-    others[next[arcs[i + key] - 1]++] = arcs[i + 1 - key] - 1;
-  }
-}
-
-}  // namespace
-
-void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs) {
-  // Filling every vertex's lists in one go, in vertex order, touches each
-  // record once and writes each list front to back; adding the arcs one by
-  // one would jump between random records and lists at every arc.
+void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
+  // Each list is sized once for all its new arcs, then every arc is written
+  // straight to its place on both ends, in input order. Adding the arcs one by
+  // one would grow the lists step by step, copying them each time.
   assert(arcs.size() % 2 == 0 && "arcs come in pairs");
-  std::vector<uint32_t> start, others;
-  for (const bool successors : {true, false}) {
-    group_by(arcs, list.size(), successors ? 0 : 1, start, others);
-    for (size_t v = 0; v < list.size(); ++v) {
-      Vertex& vertex = *list[v];
-      NeighborList& neighbors = successors ? vertex.out_neighbors : vertex.in_neighbors;
-      const uint32_t count = start[v + 1] - start[v];
-      if (count == 0) continue;
-      neighbors.reserve(neighbors.size() + count);
-      for (uint32_t j = start[v]; j < start[v + 1]; ++j) neighbors.push_back(list[others[j]].get());
-      if (successors) {
-        vertex.out_degree += count;
-      } else {
-        vertex.in_degree += static_cast<int32_t>(count);
-      }
-    }
+  const size_t n = list.size();
+  std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    assert(arcs[i] >= 1 && arcs[i] <= n && arcs[i + 1] >= 1 && arcs[i + 1] <= n &&
+           "arc endpoint out of range");
+    ++added[arcs[i] - 1];
+    ++added[n + arcs[i + 1] - 1U];
+  }
+  std::vector<Vertex**> next(2 * n);  // where each list's next new entry goes
+  for (size_t v = 0; v < n; ++v) {
+    Vertex& vertex = *list[v];
+    next[v] = vertex.out_neighbors.append_unset(added[v]);
+    next[n + v] = vertex.in_neighbors.append_unset(added[n + v]);
+    vertex.out_degree += added[v];
+    vertex.in_degree += static_cast<int32_t>(added[n + v]);
+  }
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    const size_t u = arcs[i] - 1U;
+    const size_t v = arcs[i + 1] - 1U;
+    *next[u]++ = list[v].get();
+    *next[n + v]++ = list[u].get();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graph/neighbor_list.h"
@@ -14,9 +15,6 @@ class Vertex : public std::enable_shared_from_this<Vertex> {
  public:
   /// An ordered list of shared references: the vertex list, a member list.
   using VertexList = std::vector<std::shared_ptr<Vertex>>;
-
-  /// Neighbour lists in `lists` when given, else on the heap.
-  explicit Vertex(Arena* lists = nullptr) : in_neighbors(lists), out_neighbors(lists) {}
 
   NeighborList in_neighbors;
   NeighborList out_neighbors;
@@ -46,8 +44,8 @@ Vertex::VertexList create_vertex_list(uint32_t n);
 void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v);
 
 /// add_edge for each pair (arcs[2i], arcs[2i + 1]) in order, with every list
-/// allocated once at its final length.
-void add_edges(Vertex::VertexList& list, const std::vector<uint32_t>& arcs);
+/// allocated once at its final length. Vertex numbers fit in 16 bits.
+void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs);
 
 /// Removes every arc that touches v, from v and from its former neighbours.
 /// v keeps its label and numbers and stays in every list that holds it.

@@ -48,7 +48,7 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
   // The arcs are gathered first, so that every neighbour list is allocated
   // once at its final length; they are stored in input order all the same.
   const auto n = static_cast<uint32_t>(list.size());
-  std::vector<uint32_t> arcs;
+  std::vector<uint16_t> arcs;  // vertex numbers are 16-bit
   for (;;) {
     const NumberScanner::Token u = scanner.next();
     if (u.status != NumberScanner::Status::kNumber) break;
@@ -61,8 +61,8 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
                          ", outside 1.." + std::to_string(n));
       }
     }
-    arcs.push_back(u.value);
-    arcs.push_back(v.value);
+    arcs.push_back(static_cast<uint16_t>(u.value));
+    arcs.push_back(static_cast<uint16_t>(v.value));
   }
   add_edges(list, arcs);
 }

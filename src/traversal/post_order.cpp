@@ -35,7 +35,7 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   path.push_back({v.get(), 0});
   while (!path.empty()) {
     Frame& frame = path.back();
-    const NeighborList::Entries& successors = frame.vertex->out_neighbors.entries();
+    const std::span<Vertex* const> successors = frame.vertex->out_neighbors.entries();
     const size_t count = successors.size();
     while (frame.next_successor < count && successors[frame.next_successor]->state != 0) {
       ++frame.next_successor;  // on the path (back arc) or finished: skipped
