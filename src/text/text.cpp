@@ -97,7 +97,8 @@ TextBuilder& TextBuilder::operator+=(const Text& text) {
   if (is_bytes(p) && p.count <= kRun) {
     // Flush before taking the bytes: making a piece may move the store's bytes.
     if (run_size_ + p.count > kRun) flush_bytes();
-    std::memcpy(run_ + run_size_, s.bytes.data() + p.begin, p.count);
+    const char* bytes = s.bytes.data() + p.begin;
+    for (uint32_t i = 0; i < p.count; ++i) run_[run_size_ + i] = bytes[i];  // a few bytes
     run_size_ += p.count;
     return *this;
   }
@@ -124,8 +125,10 @@ namespace {
 uint32_t run_piece(std::string_view run) {
   if (run.size() >= sizeof(uint64_t)) return make_bytes(run);  // the key keeps 7 bytes
   Store& s = store();
+  // Packed byte by byte: a copy of a few bytes into the key and a load of
+  // the whole key right after would stall on store forwarding.
   uint64_t key = 0;
-  std::memcpy(&key, run.data(), run.size());
+  for (size_t i = run.size(); i-- > 0;) key = key << 8 | static_cast<unsigned char>(run[i]);
   key = key << 8 | run.size();  // the length tells "1" from "1\0"
   RunCache::Slot& slot = s.runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
   if (slot.key != key) slot = {key, make_bytes(run)};
