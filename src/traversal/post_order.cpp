@@ -33,14 +33,22 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   v->state = 1;
   stack.push(v);
   path.push_back({v.get(), 0});
+  // The successors are scattered records: ask for their states a few ahead
+  // of reading them, first when a vertex is entered, then along its scan.
+  constexpr size_t kAhead = 8;
+  const auto prefetch_successors = [](const Vertex* x) {
+    const std::span<Vertex* const> successors = x->out_neighbors.entries();
+    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) {
+      __builtin_prefetch(&successors[i]->state);
+    }
+  };
+  prefetch_successors(v.get());
   while (!path.empty()) {
     Frame& frame = path.back();
     const std::span<Vertex* const> successors = frame.vertex->out_neighbors.entries();
     const size_t count = successors.size();
     while (frame.next_successor < count && successors[frame.next_successor]->state != 0) {
       ++frame.next_successor;  // on the path (back arc) or finished: skipped
-      // The successors are scattered records: ask for a few ahead of time.
-      constexpr size_t kAhead = 8;
       if (frame.next_successor + kAhead < count) {
         __builtin_prefetch(&successors[frame.next_successor + kAhead]->state);
       }
@@ -52,6 +60,7 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
     }
     Vertex* w = successors[frame.next_successor++];
     w->state = 1;
+    prefetch_successors(w);
     stack.push(shared_reference(list, w));
     path.push_back({w, 0});
   }
