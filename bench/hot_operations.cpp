@@ -108,6 +108,22 @@ void BM_WholeRun(benchmark::State& state) {
   state.SetLabel(shape_name(state.range(0)));
 }
 
+void BM_NestSequenceTexts(benchmark::State& state) {
+  // The labels of a long sequence: each statement wraps the rest, "1(2" + rest + ")".
+  for (auto _ : state) {
+    reset_text_store();
+    Text rest = Text::one();
+    for (uint32_t i = 1; i < kVertices; ++i) {
+      TextBuilder text(Text::one());
+      text += "(2";
+      text += rest;
+      text += ")";
+      rest = text.build();
+    }
+    benchmark::DoNotOptimize(rest);
+  }
+}
+
 void BM_CompareSharedPrefix(benchmark::State& state) {
   // Two long texts that share a long piece and differ only at the end.
   reset_text_store();
@@ -128,6 +144,7 @@ BENCHMARK(BM_Tokenize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGraph)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Number)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestSequenceTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareSharedPrefix);
 
 BENCHMARK_MAIN();
