@@ -97,6 +97,27 @@ void BM_Number(benchmark::State& state) {
   state.SetLabel(shape_name(state.range(0)));
 }
 
+void BM_Decompose(benchmark::State& state) {
+  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_text_store();
+    Vertex::VertexList list = create_vertex_list(kVertices);
+    add_edges(list, arcs);
+    topological_sort.clear();
+    topological_sort.reserve(kVertices);
+    Stack stack(kVertices);
+    post_order_from_roots(list, stack);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(DjikstraIsomorphism(list));
+    state.PauseTiming();
+    topological_sort.clear();
+    free_vertex_list(list);
+    state.ResumeTiming();
+  }
+  state.SetLabel(shape_name(state.range(0)));
+}
+
 void BM_WholeRun(benchmark::State& state) {
   const std::string input = as_input(make_arcs(static_cast<int>(state.range(0))));
   for (auto _ : state) {
@@ -143,6 +164,7 @@ void BM_CompareSharedPrefix(benchmark::State& state) {
 BENCHMARK(BM_Tokenize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGraph)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Number)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decompose)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestSequenceTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareSharedPrefix);
