@@ -8,6 +8,12 @@
 
 namespace {
 
+void prefetch_first_successors(const Vertex& v) {
+  const std::span<Vertex* const> successors = v.out_neighbors.entries();
+  if (!successors.empty()) __builtin_prefetch(successors[0]);
+  if (successors.size() > 1) __builtin_prefetch(successors[1]);
+}
+
 bool label_less(const Vertex* a, const Vertex* b) {
   return !a->label.is(b->label) && text_compare(a->label, b->label) < 0;
 }
@@ -93,7 +99,15 @@ bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b) {
 
 Text DjikstraIsomorphism(Vertex::VertexList& list) {
   Vertex::VertexList members;
-  for (size_t i = 0; i < topological_sort.size(); ++i) {
+  const size_t count = topological_sort.size();
+  for (size_t i = 0; i < count; ++i) {
+    // The classifier reads each vertex, its successor list and its first
+    // successors, scattered records in a large graph: they are asked for in
+    // stages, some visits ahead, each stage reading what the one before
+    // brought in.
+    if (i + 8 < count) __builtin_prefetch(topological_sort[i + 8].get());
+    if (i + 4 < count) topological_sort[i + 4]->out_neighbors.prefetch();
+    if (i + 2 < count) prefetch_first_successors(*topological_sort[i + 2]);
     Vertex* v = topological_sort[i].get();
     const PrimeMatch match = whichPrimeSubgraph(v);
     if (match.first == '0') continue;

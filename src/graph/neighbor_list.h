@@ -37,6 +37,8 @@ class NeighborList {
   const_iterator begin() const { return settled(); }
   const_iterator end() const { return settled() + stored_; }
   std::span<Vertex* const> entries() const { return {settled(), stored_}; }
+  /// Asks the processor for the entries ahead of a later read.
+  void prefetch() const { __builtin_prefetch(data()); }
 
   void push_back(Vertex* v) {
     if (stored_ == capacity_) grow(size_t{stored_} + 1);
