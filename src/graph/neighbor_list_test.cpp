@@ -44,7 +44,7 @@ TEST_F(NeighborListTest, QueuedErasuresOfALongListTakeFirstOccurrencesOnTheNextR
   list.erase_first_later(b);
   list.erase_first_later(a);
   list.erase_first_later(b);
-  EXPECT_EQ(list.size(), 37u);  // counted as gone before the read
+  EXPECT_EQ(list.size(), 37u);     // counted as gone before the read
   list.push_back(graph[2].get());  // appended after the queued erasures
   std::vector<Vertex*> expected;
   for (int i = 3; i < 40; ++i) expected.push_back(i % 2 == 0 ? a : b);
