@@ -48,22 +48,30 @@ Request request_of(int argc, char** argv) {
 // that range is offered to the kernel for huge pages.
 constexpr size_t kHeapStep = 64 << 20;
 constexpr size_t kHugePage = 2 << 20;
-constexpr size_t kProbe = 1 << 20;
-constexpr int kDefaultTopPad = 128 << 10;
+constexpr size_t kBlockHeader = 16;
+
+void* g_below_boundary = nullptr;
 
 void reserve_heap_in_huge_pages() {
-  mallopt(M_TOP_PAD, kHeapStep);
-  // More than the heap has left, so that it grows now, by the step.
-  void* probe = std::malloc(kProbe);
+  // A block of the whole step makes the heap grow now. malloc writes only
+  // at the ends of the grown range, so the pages in between stay untouched
+  // until the advice has been given: a page touched before would keep its
+  // whole huge-page range in small pages.
+  void* probe = std::malloc(kHeapStep);
   const auto begin = reinterpret_cast<uintptr_t>(probe);
   const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
   std::free(probe);
-  mallopt(M_TOP_PAD, kDefaultTopPad);
   // Without room to grow (an address-space limit), malloc maps the block
   // elsewhere instead, and the heap is left as it is.
-  if (probe == nullptr || begin > end || end - begin > kProbe + 2 * kHeapStep) return;
+  if (probe == nullptr || begin > end || end - begin > 2 * kHeapStep) return;
   const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  if (end > aligned) madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+  if (end <= aligned) return;
+  madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+  // The heap below the first huge-page boundary can only have small pages:
+  // a block that is never touched takes it, so that the run's memory starts
+  // on the boundary. It stays for the process, like the heap itself.
+  if (aligned - begin > kBlockHeader)
+    g_below_boundary = std::malloc(aligned - begin - kBlockHeader);
 }
 
 int fail(std::string_view message) {
