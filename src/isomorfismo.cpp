@@ -1,6 +1,7 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,7 +53,18 @@ constexpr size_t kBlockHeader = 16;
 
 void* g_below_boundary = nullptr;
 
+bool memory_is_limited() {
+  rlimit limit{};
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+  }
+  return false;
+}
+
 void reserve_heap_in_huge_pages() {
+  // Under a memory limit the step would hold space that the graph's own
+  // mappings may need: the heap is left to grow as it goes.
+  if (memory_is_limited()) return;
   // A block of the whole step makes the heap grow now. malloc writes only
   // at the ends of the grown range, so the pages in between stay untouched
   // until the advice has been given: a page touched before would keep its
@@ -61,8 +73,8 @@ void reserve_heap_in_huge_pages() {
   const auto begin = reinterpret_cast<uintptr_t>(probe);
   const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
   std::free(probe);
-  // Without room to grow (an address-space limit), malloc maps the block
-  // elsewhere instead, and the heap is left as it is.
+  // Without room to grow, malloc maps the block elsewhere instead, and the
+  // heap is left as it is.
   if (probe == nullptr || begin > end || end - begin > 2 * kHeapStep) return;
   const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
   if (end <= aligned) return;
@@ -88,7 +100,6 @@ int main(int argc, char** argv) {
   // (a grown list's old block) is then reused instead of faulted in anew.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  reserve_heap_in_huge_pages();
   try {
     FdSink output(STDOUT_FILENO);
     switch (request_of(argc, argv)) {
@@ -101,6 +112,7 @@ int main(int argc, char** argv) {
       case Request::kRun:
         break;
     }
+    reserve_heap_in_huge_pages();
     FdSource input(STDIN_FILENO);
     run(input, output);
     return 0;

@@ -150,6 +150,22 @@ TEST(Memory, RunningOutExitsOneWithMessage) {
   EXPECT_EQ(result.exit_status, 1);
 }
 
+TEST(Memory, LongChainFitsUnderAModestLimit) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  // A chain of 60000 statements needs far less than 80 MiB; the memory set
+  // aside for speed must not take what the graph needs under a limit.
+  constexpr int kChain = 60000;
+  std::string input = std::to_string(kChain);
+  for (int v = 1; v < kChain; ++v) input += " " + std::to_string(v) + " " + std::to_string(v + 1);
+  const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 80 * 1000);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  std::string expected = "C(G): ";
+  for (int v = 1; v < kChain; ++v) expected += "1(2";
+  expected += "1" + std::string(kChain - 1, ')') + "\n";
+  EXPECT_EQ(result.out, expected);
+}
+
 // Only the exact first argument selects an option; anything else runs on the
 // graph as if there were no arguments.
 enum class Answer { kUsage, kVersion, kRun };

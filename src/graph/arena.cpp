@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -12,24 +13,30 @@ size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain
 
 void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept { munmap(p, bytes); }
 
+std::byte* Arena::map(size_t bytes) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  std::unique_ptr<std::byte[], ChunkDeleter> chunk(static_cast<std::byte*>(p), ChunkDeleter{bytes});
+  chunks_.push_back(std::move(chunk));
+  return chunks_.back().get();
+}
+
 std::byte* Arena::new_chunk(size_t bytes) {
   // A page fault costs microseconds, and tens of thousands of vertices fill
   // thousands of small pages: a large chunk asks for huge pages instead. The
   // mapping is widened so that a huge-page boundary falls inside it.
-  if (bytes < kHugePage) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{bytes});
-    return chunks_.back().get();
+  if (bytes >= kHugePage) {
+    if (std::byte* p = map(bytes + kHugePage)) {
+      std::byte* aligned =
+          p + (round_up(reinterpret_cast<size_t>(p), kHugePage) - reinterpret_cast<size_t>(p));
+      madvise(aligned, bytes, MADV_HUGEPAGE);  // advice only: small pages still work
+      return aligned;
+    }
   }
-  const size_t mapped = bytes + kHugePage;
-  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  chunks_.emplace_back(static_cast<std::byte*>(p), ChunkDeleter{mapped});
-  auto* aligned = static_cast<std::byte*>(p) +
-                  (round_up(reinterpret_cast<size_t>(p), kHugePage) - reinterpret_cast<size_t>(p));
-  madvise(aligned, bytes, MADV_HUGEPAGE);  // advice only: small pages still work
-  return aligned;
+  // A small chunk, or no room for the widening: small pages.
+  std::byte* p = map(bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
 }
 
 void* Arena::allocate(size_t bytes, size_t alignment) {

@@ -40,6 +40,8 @@ class Arena {
     void operator()(std::byte* p) const noexcept;
   };
   std::byte* new_chunk(size_t bytes);
+  /// A fresh mapping owned by the arena, or nullptr when there is no room.
+  std::byte* map(size_t bytes);
 
   std::vector<std::unique_ptr<std::byte[], ChunkDeleter>> chunks_;
   size_t next_chunk_ = kChunkBytes;
