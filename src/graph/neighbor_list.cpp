@@ -60,7 +60,8 @@ void NeighborList::move_to(size_t room) {
     if (was_inline) return;
     Vertex** entries = heap_.entries;
     assert(heap_.queue == nullptr && "settled before moving");
-    std::memcpy(inline_, entries, stored_ * sizeof(Vertex*));
+    for (uint32_t i = 0; i < stored_; ++i)
+      inline_[i] = entries[i];  // makes inline_ the active member
     give_back_room(entries, capacity_);
     capacity_ = kInline;
     return;

@@ -33,9 +33,16 @@ class NeighborList {
   bool empty() const { return size() == 0; }
   Vertex* operator[](size_t i) const { return settled()[i]; }
   Vertex* front() const { return settled()[0]; }
-  Vertex* back() const { return settled()[stored_ - 1]; }
+  // Settled first: stored_ counts queued erasures until then.
+  Vertex* back() const {
+    Vertex* const* entries = settled();
+    return entries[stored_ - 1];
+  }
   const_iterator begin() const { return settled(); }
-  const_iterator end() const { return settled() + stored_; }
+  const_iterator end() const {
+    Vertex* const* entries = settled();
+    return entries + stored_;
+  }
   std::span<Vertex* const> entries() const { return {settled(), stored_}; }
   /// Asks the processor for the entries ahead of a later read.
   void prefetch() const { __builtin_prefetch(data()); }
@@ -109,7 +116,7 @@ class NeighborList {
     Queue* queue;
   };
   union {
-    Vertex* inline_[kInline];
+    Vertex* inline_[kInline] = {};
     mutable Heap heap_;
   };
 };

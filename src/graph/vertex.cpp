@@ -61,6 +61,12 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   auto* records = new RecordArena();
   // The records with their control blocks, which hold the count and the allocator.
   records->arena.expect(size_t{n} * (sizeof(Vertex) + 32));
+  // This function holds one count of its own while it works, so that the
+  // arena outlives a failure at any record, the first included.
+  ++records->live;
+  const auto let_go = [records] {
+    if (--records->live == 0) delete records;
+  };
   const SharedArenaAllocator<Vertex> allocator(records);
   try {
     for (uint32_t i = 0; i < n; ++i) {
@@ -70,9 +76,11 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
       list[i]->contract_mark = 0;
     }
   } catch (...) {
-    if (records->live == 0) delete records;  // else the last record made takes it along
+    list.clear();
+    let_go();
     throw;
   }
+  let_go();
   return list;
 }
 
