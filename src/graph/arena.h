@@ -49,29 +49,3 @@ class Arena {
   size_t left_ = 0;
   std::array<FreeBlock*, 48> free_{};  // class c holds blocks of at least kGrain << c bytes
 };
-
-/// Standard allocator over an Arena; without one it uses the global heap.
-template <typename T>
-struct ArenaAllocator {
-  using value_type = T;
-
-  ArenaAllocator() = default;
-  explicit ArenaAllocator(Arena* a) : arena(a) {}
-  template <typename U>
-  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}
-
-  T* allocate(size_t n) {
-    if (arena == nullptr) return static_cast<T*>(::operator new(n * sizeof(T)));
-    return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T)));
-  }
-  void deallocate(T* p, size_t n) noexcept {
-    if (arena == nullptr) return ::operator delete(p);
-    arena->deallocate(p, n * sizeof(T));
-  }
-  template <typename U>
-  bool operator==(const ArenaAllocator<U>& other) const {
-    return arena == other.arena;
-  }
-
-  Arena* arena = nullptr;
-};
