@@ -1,15 +1,12 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
 #include <malloc.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string_view>
 
+#include "driver/heap_reservation.h"
 #include "driver/run.h"
 #include "io/byte_stream.h"
 
@@ -41,49 +38,6 @@ Request request_of(int argc, char** argv) {
   if (first == "--help" || first == "-h") return Request::kHelp;
   if (first == "--version") return Request::kVersion;
   return Request::kRun;
-}
-
-// A run of tens of thousands of vertices touches tens of megabytes once
-// each, and a small-page fault costs microseconds, so page faults could take
-// as long as the work. The heap therefore grows in one step of this size, and
-// that range is offered to the kernel for huge pages.
-constexpr size_t kHeapStep = 64 << 20;
-constexpr size_t kHugePage = 2 << 20;
-constexpr size_t kBlockHeader = 16;
-
-void* g_below_boundary = nullptr;
-
-bool memory_is_limited() {
-  rlimit limit{};
-  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
-  }
-  return false;
-}
-
-void reserve_heap_in_huge_pages() {
-  // Under a memory limit the step would hold space that the graph's own
-  // mappings may need: the heap is left to grow as it goes.
-  if (memory_is_limited()) return;
-  // A block of the whole step makes the heap grow now. malloc writes only
-  // at the ends of the grown range, so the pages in between stay untouched
-  // until the advice has been given: a page touched before would keep its
-  // whole huge-page range in small pages.
-  void* probe = std::malloc(kHeapStep);
-  const auto begin = reinterpret_cast<uintptr_t>(probe);
-  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
-  std::free(probe);
-  // Without room to grow, malloc maps the block elsewhere instead, and the
-  // heap is left as it is.
-  if (probe == nullptr || begin > end || end - begin > 2 * kHeapStep) return;
-  const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  if (end <= aligned) return;
-  madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
-  // The heap below the first huge-page boundary can only have small pages:
-  // a block that is never touched takes it, so that the run's memory starts
-  // on the boundary. It stays for the process, like the heap itself.
-  if (aligned - begin > kBlockHeader)
-    g_below_boundary = std::malloc(aligned - begin - kBlockHeader);
 }
 
 int fail(std::string_view message) {

@@ -25,10 +25,10 @@ std::byte* Arena::new_chunk(size_t bytes) {
   // A page fault costs microseconds, and tens of thousands of vertices fill
   // thousands of small pages: a large chunk asks for huge pages instead. The
   // mapping is widened so that a huge-page boundary falls inside it.
-  if (bytes >= kHugePage) {
-    if (std::byte* p = map(bytes + kHugePage)) {
+  if (bytes >= kHugePageBytes) {
+    if (std::byte* p = map(bytes + kHugePageBytes)) {
       std::byte* aligned =
-          p + (round_up(reinterpret_cast<size_t>(p), kHugePage) - reinterpret_cast<size_t>(p));
+          p + (round_up(reinterpret_cast<size_t>(p), kHugePageBytes) - reinterpret_cast<size_t>(p));
       madvise(aligned, bytes, MADV_HUGEPAGE);  // advice only: small pages still work
       return aligned;
     }
@@ -54,7 +54,7 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
       round_up(reinterpret_cast<size_t>(cursor_), alignment) - reinterpret_cast<size_t>(cursor_);
   if (cursor_ == nullptr || padding + bytes > left_) {
     size_t size = round_up(std::max(next_chunk_, bytes + alignment), kChunkBytes);
-    if (size >= kHugePage) size = round_up(size, kHugePage);
+    if (size >= kHugePageBytes) size = round_up(size, kHugePageBytes);
     next_chunk_ = kChunkBytes;
     cursor_ = new_chunk(size);
     left_ = size;

@@ -8,6 +8,9 @@
 #include <new>
 #include <vector>
 
+/// The size of a huge page, which the kernel fills at the cost of one fault.
+inline constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
+
 /// Hands out memory from large chunks and takes freed blocks back by size
 /// class, so building and rewriting a graph of tens of thousands of vertices
 /// costs a few allocations instead of one per record and per list. Everything
@@ -28,7 +31,6 @@ class Arena {
 
  private:
   static constexpr size_t kChunkBytes = 256 * 1024;
-  static constexpr size_t kHugePage = 2 * 1024 * 1024;
   static constexpr size_t kGrain = 16;  // every block is a multiple of this
 
   struct FreeBlock {
