@@ -33,6 +33,7 @@ void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) 
   Vertex::VertexList vertices = create_vertex_list(n);
   GraphRelease release{vertices};
   topological_sort.reserve(n);
+  reserve_text_store(n);
   read_arcs(scanner, vertices);
 
   // Numbering.

@@ -13,13 +13,15 @@
 
 namespace {
 
-constexpr uint64_t kUnbounded = std::numeric_limits<uint64_t>::max();
+// Lengths only decide emptiness and shortness, so a saturating 32-bit count
+// is enough, and keeps a piece at 16 bytes.
+constexpr uint32_t kUnbounded = std::numeric_limits<uint32_t>::max();
 // Texts up to this many bytes are copied into one flat piece: short texts are
 // common, and flat ones compare with one memcmp and write with one copy.
 constexpr uint64_t kFlatLimit = 32;
 
 struct Piece {
-  uint64_t length;  // saturates at kUnbounded: a text can outgrow any counter
+  uint32_t length;  // saturates at kUnbounded: a text can outgrow any counter
   uint32_t begin;   // bytes: offset into bytes; join: offset into children
   uint32_t count;   // number of bytes, or of children
   uint32_t height;  // 0 for bytes, else 1 + the tallest child
@@ -68,7 +70,7 @@ uint32_t checked_index(size_t size) {
   return static_cast<uint32_t>(size);
 }
 
-uint64_t add_lengths(uint64_t a, uint64_t b) { return a > kUnbounded - b ? kUnbounded : a + b; }
+uint32_t add_lengths(uint32_t a, uint32_t b) { return a > kUnbounded - b ? kUnbounded : a + b; }
 
 bool is_bytes(const Piece& p) { return p.height == 0; }
 
@@ -76,7 +78,8 @@ uint32_t make_bytes(std::string_view bytes) {
   Store& s = store();
   const uint32_t begin = checked_index(s.bytes.size());
   s.bytes.insert(s.bytes.end(), bytes.begin(), bytes.end());
-  s.pieces.push_back({bytes.size(), begin, static_cast<uint32_t>(bytes.size()), 0});
+  const uint32_t count = checked_index(bytes.size());
+  s.pieces.push_back({count, begin, count, 0});
   return checked_index(s.pieces.size() - 1);
 }
 
@@ -158,7 +161,7 @@ Text TextBuilder::build() {
     s.parts.pop_back();
     return Text(only, 0);
   }
-  uint64_t length = 0;
+  uint32_t length = 0;
   uint32_t height = 0;
   for (size_t i = first_child_; i < s.parts.size(); ++i) {
     const Piece& p = s.pieces[s.parts[i]];
@@ -333,6 +336,14 @@ std::string to_string(const Text& text) {
   write_text(text, writer);
   writer.flush();
   return sink.text();
+}
+
+void reserve_text_store(size_t vertices) {
+  // About one piece per structure, and a handful of parts in each; more
+  // only costs a move of the store.
+  Store& s = store();
+  s.pieces.reserve(2 * vertices + 16);
+  s.children.reserve(4 * vertices + 16);
 }
 
 void reset_text_store() {

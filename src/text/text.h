@@ -1,6 +1,7 @@
 // Expression texts: immutable byte strings shared by reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ void write_text(const Text& text, BufferedWriter& out);
 
 /// The bytes as one string; only for texts known to be small (tests, tools).
 std::string to_string(const Text& text);
+
+/// Makes room for the texts of a graph of this many vertices at once, so that
+/// the store need not move as it grows. A hint: it changes no text.
+void reserve_text_store(size_t vertices);
 
 /// Drops every piece but the permanent ones. Texts made before are invalid.
 void reset_text_store();
