@@ -30,6 +30,10 @@ void give_back_room(Vertex** entries, size_t room) {
 
 }  // namespace
 
+void NeighborList::expect_entries(size_t count) {
+  if (count > kInline) pool().expect(count * sizeof(Vertex*));
+}
+
 NeighborList::~NeighborList() {
   if (is_inline()) return;
   delete heap_.queue;

@@ -24,6 +24,10 @@ class NeighborList {
  public:
   using const_iterator = Vertex* const*;
 
+  /// Tells the shared room for long lists that about this many entries are
+  /// coming, so that they are taken from one large piece of memory.
+  static void expect_entries(size_t count);
+
   NeighborList() = default;
   ~NeighborList();
   NeighborList(const NeighborList&) = delete;

@@ -107,7 +107,8 @@ void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
     ++added[arcs[i] - 1];
     ++added[n + arcs[i + 1] - 1U];
   }
-  std::vector<Vertex**> next(2 * n);  // where each list's next new entry goes
+  NeighborList::expect_entries(arcs.size());  // an arc has an entry at each end
+  std::vector<Vertex**> next(2 * n);          // where each list's next new entry goes
   for (size_t v = 0; v < n; ++v) {
     Vertex& vertex = *list[v];
     next[v] = vertex.out_neighbors.append_unset(added[v]);
