@@ -51,7 +51,7 @@ TEST_P(ContractGraph, DetachesTheWalkAndHandsOverTheExits) {
     ASSERT_EQ(match.first, c.contractions[step].code);
     ASSERT_EQ(ids(match.second), c.contractions[step].members);
     Vertex::VertexList members;
-    for (Vertex* m : match.second) members.push_back(m->shared_from_this());
+    for (Vertex* m : match.second) members.push_back(shared_reference(graph, m));
     contractGraph(members, match.first);
     EXPECT_EQ(ids(members), c.contractions[step].members);  // left unchanged
   }

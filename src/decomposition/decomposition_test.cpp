@@ -56,7 +56,7 @@ TEST_F(Decomposition, NestedTraceClassifiesEachPosition) {
     seen.emplace_back(match.first, ids(match.second));
     if (match.first != '0') {
       Vertex::VertexList members;
-      for (Vertex* m : match.second) members.push_back(m->shared_from_this());
+      for (Vertex* m : match.second) members.push_back(shared_reference(graph, m));
       contractGraph(members, match.first);
     }
     successors_after.push_back(ids(v->out_neighbors));

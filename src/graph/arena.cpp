@@ -50,6 +50,14 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
       return block;
     }
   }
+  return bump(bytes, alignment);
+}
+
+void* Arena::take(size_t bytes, size_t alignment) {
+  return bump(round_up(bytes == 0 ? 1 : bytes, alignment), alignment);
+}
+
+void* Arena::bump(size_t bytes, size_t alignment) {
   const size_t padding =
       round_up(reinterpret_cast<size_t>(cursor_), alignment) - reinterpret_cast<size_t>(cursor_);
   if (cursor_ == nullptr || padding + bytes > left_) {
@@ -58,7 +66,7 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
     next_chunk_ = kChunkBytes;
     cursor_ = new_chunk(size);
     left_ = size;
-    return allocate(bytes, alignment);
+    return bump(bytes, alignment);
   }
   void* p = cursor_ + padding;
   cursor_ += padding + bytes;

@@ -26,6 +26,9 @@ class Arena {
   void expect(size_t bytes) { next_chunk_ = std::max(next_chunk_, bytes); }
 
   void* allocate(size_t bytes, size_t alignment = alignof(std::max_align_t));
+  /// A block that is never given back, packed at its alignment alone: for
+  /// records made all at once and released with the arena.
+  void* take(size_t bytes, size_t alignment);
   /// Keeps the block for a later allocate of at most `bytes`.
   void deallocate(void* p, size_t bytes) noexcept;
 
@@ -42,6 +45,7 @@ class Arena {
     void operator()(std::byte* p) const noexcept;
   };
   std::byte* new_chunk(size_t bytes);
+  void* bump(size_t bytes, size_t alignment);
   /// A fresh mapping owned by the arena, or nullptr when there is no room.
   std::byte* map(size_t bytes);
 

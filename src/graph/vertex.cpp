@@ -23,12 +23,12 @@ struct SharedArenaAllocator {
   template <typename U>
   SharedArenaAllocator(const SharedArenaAllocator<U>& other) : records(other.records) {}
   T* allocate(size_t n) {
-    void* p = records->arena.allocate(n * sizeof(T), alignof(T));
+    void* p = records->arena.take(n * sizeof(T), alignof(T));
     ++records->live;
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, size_t n) noexcept {
-    records->arena.deallocate(p, n * sizeof(T));
+  // A record's memory is not reused: all of them are made at the start.
+  void deallocate(T* /*p*/, size_t /*n*/) noexcept {
     if (--records->live == 0) delete records;
   }
   template <typename U>
@@ -60,7 +60,7 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   if (n == 0) return list;
   auto* records = new RecordArena();
   // The records with their control blocks, which hold the count and the allocator.
-  records->arena.expect(size_t{n} * (sizeof(Vertex) + 32));
+  records->arena.expect(size_t{n} * (sizeof(Vertex) + 24));
   // This function holds one count of its own while it works, so that the
   // arena outlives a failure at any record, the first included.
   ++records->live;
@@ -167,9 +167,11 @@ void detach_vertices(const std::vector<Vertex*>& doomed) {
 }
 
 void free_vertex_list(Vertex::VertexList& list) {
-  for (const std::shared_ptr<Vertex>& v : list) {
+  // One pass: each vertex is emptied and let go while its record is at hand.
+  for (std::shared_ptr<Vertex>& v : list) {
     v->in_neighbors.clear();
     v->out_neighbors.clear();
+    v.reset();
   }
   list.clear();
 }

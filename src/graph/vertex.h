@@ -9,9 +9,9 @@
 #include "graph/neighbor_list.h"
 #include "text/text.h"
 
-/// One statement or decision of the flow graph. Always created shared (by
-/// create_vertex_list), so shared_from_this() always succeeds.
-class Vertex : public std::enable_shared_from_this<Vertex> {
+/// One statement or decision of the flow graph, always created shared by
+/// create_vertex_list; shared_reference turns a plain handle into a shared one.
+class Vertex {
  public:
   /// An ordered list of shared references: the vertex list, a member list.
   using VertexList = std::vector<std::shared_ptr<Vertex>>;
@@ -62,8 +62,8 @@ void detach_vertices(const std::vector<Vertex*>& doomed);
 /// degree counters are left as they were.
 void free_vertex_list(Vertex::VertexList& list);
 
-/// A shared reference to v taken from the vertex list that holds it, which
-/// costs less than v->shared_from_this(). Precondition: v is list[v->id - 1].
+/// The shared reference to v that the vertex list holds.
+/// Precondition: v is list[v->id - 1].
 inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList& list,
                                                        const Vertex* v) {
   return list[static_cast<size_t>(v->id) - 1];

@@ -30,8 +30,8 @@ TEST_F(VertexStore, CreatedVerticesAreNumberedPlainAndUnvisited) {
     EXPECT_EQ(v->state, 0);
     EXPECT_EQ(v->post_number, 0);
     EXPECT_EQ(v->contract_mark, 0);
-    // Created shared, so a plain handle can always become a shared reference.
-    EXPECT_EQ(v->shared_from_this(), v);
+    // A plain handle becomes a shared reference through the list.
+    EXPECT_EQ(shared_reference(graph, v.get()), v);
   }
   EXPECT_EQ(invariant_violations(graph), "");
 }
