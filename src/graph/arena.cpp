@@ -53,10 +53,6 @@ void* Arena::allocate(size_t bytes, size_t alignment) {
   return bump(bytes, alignment);
 }
 
-void* Arena::take(size_t bytes, size_t alignment) {
-  return bump(round_up(bytes == 0 ? 1 : bytes, alignment), alignment);
-}
-
 void* Arena::bump(size_t bytes, size_t alignment) {
   const size_t padding =
       round_up(reinterpret_cast<size_t>(cursor_), alignment) - reinterpret_cast<size_t>(cursor_);

@@ -28,7 +28,17 @@ class Arena {
   void* allocate(size_t bytes, size_t alignment = alignof(std::max_align_t));
   /// A block that is never given back, packed at its alignment alone: for
   /// records made all at once and released with the arena.
-  void* take(size_t bytes, size_t alignment);
+  void* take(size_t bytes, size_t alignment) {
+    bytes = bytes == 0 ? alignment : (bytes + alignment - 1) & ~(alignment - 1);
+    if (cursor_ != nullptr && reinterpret_cast<size_t>(cursor_) % alignment == 0 &&
+        bytes <= left_) {
+      void* p = cursor_;  // the usual case, kept inline: records of one size in a row
+      cursor_ += bytes;
+      left_ -= bytes;
+      return p;
+    }
+    return bump(bytes, alignment);
+  }
   /// Keeps the block for a later allocate of at most `bytes`.
   void deallocate(void* p, size_t bytes) noexcept;
 

@@ -83,9 +83,15 @@ class BufferedWriter {
  public:
   explicit BufferedWriter(OutputSink& sink) : sink_(sink), buffer_(new char[kCapacity]) {}
   void write(std::string_view bytes) {
-    if (bytes.size() <= kCapacity - used_) {  // the common case: a short piece
-      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
+    const size_t n = bytes.size();
+    if (n <= kCapacity - used_) {
+      char* out = buffer_.get() + used_;
+      if (n <= 16) {
+        copy_short(out, bytes.data(), n);  // the common case: a few bytes
+      } else {
+        std::memcpy(out, bytes.data(), n);
+      }
+      used_ += n;
       return;
     }
     write_through(bytes);
@@ -95,6 +101,27 @@ class BufferedWriter {
  private:
   static constexpr size_t kCapacity = 64 * 1024;
   void write_through(std::string_view bytes);
+  // Up to 16 bytes with a few fixed-size moves instead of a call; the two
+  // moves of each pair may overlap, and neither reads outside the n bytes.
+  static void copy_short(char* out, const char* in, size_t n) {
+    if (n >= 8) {
+      move_fixed<8>(out, in);
+      move_fixed<8>(out + n - 8, in + n - 8);
+    } else if (n >= 4) {
+      move_fixed<4>(out, in);
+      move_fixed<4>(out + n - 4, in + n - 4);
+    } else if (n > 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
+  }
+  template <size_t kBytes>
+  static void move_fixed(char* out, const char* in) {
+    char word[kBytes];
+    std::memcpy(word, in, kBytes);
+    std::memcpy(out, word, kBytes);
+  }
 
   OutputSink& sink_;
   std::unique_ptr<char[]> buffer_;

@@ -89,31 +89,58 @@ Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(bytes
 
 Text Text::one() { return Text(1u, 0); }
 
-TextBuilder::TextBuilder(const Text& start) : first_child_(store().parts.size()) { *this += start; }
+TextBuilder::TextBuilder(const Text& start) : first_spilled_(store().parts.size()) {
+  *this += start;
+}
 
-TextBuilder::~TextBuilder() { store().parts.resize(first_child_); }
+TextBuilder::~TextBuilder() {
+  if (part_count_ > kParts) store().parts.resize(first_spilled_);
+}
+
+void TextBuilder::add_part(uint32_t piece) {
+  Store& s = store();
+  const Piece& p = s.pieces[piece];
+  length_ = add_lengths(length_, p.length);
+  height_ = std::max(height_, p.height);
+  if (part_count_ < kParts) {
+    parts_[part_count_] = piece;
+  } else {
+    s.parts.push_back(piece);
+  }
+  ++part_count_;
+}
+
+uint32_t TextBuilder::part(size_t i) const {
+  return i < kParts ? parts_[i] : store().parts[first_spilled_ + i - kParts];
+}
 
 TextBuilder& TextBuilder::operator+=(const Text& text) {
   Store& s = store();
-  const Piece p = s.pieces[text.piece()];  // a copy: flushing may move the store
+  const Piece& p = s.pieces[text.piece()];
   if (p.length == 0) return *this;
   if (is_bytes(p) && p.count <= kRun) {
+    const uint32_t count = p.count;
+    const uint32_t begin = p.begin;
     // Flush before taking the bytes: making a piece may move the store's bytes.
-    if (run_size_ + p.count > kRun) flush_bytes();
-    const char* bytes = s.bytes.data() + p.begin;
-    for (uint32_t i = 0; i < p.count; ++i) run_[run_size_ + i] = bytes[i];  // a few bytes
-    run_size_ += p.count;
+    if (run_size_ + count > kRun) flush_bytes();
+    const char* bytes = s.bytes.data() + begin;
+    if (count == 1) {
+      run_[run_size_] = bytes[0];  // the usual case: the label of a plain vertex
+    } else {
+      std::memcpy(run_ + run_size_, bytes, count);
+    }
+    run_size_ += count;
     return *this;
   }
   flush_bytes();
-  s.parts.push_back(text.piece());
+  add_part(text.piece());
   return *this;
 }
 
 TextBuilder& TextBuilder::append_run(std::string_view bytes) {
   if (run_size_ + bytes.size() > kRun) flush_bytes();
   if (bytes.size() > kRun) {
-    store().parts.push_back(make_bytes(bytes));
+    add_part(make_bytes(bytes));
     return *this;
   }
   std::memcpy(run_ + run_size_, bytes.data(), bytes.size());
@@ -144,37 +171,27 @@ void TextBuilder::flush_bytes() {
   if (run_size_ == 0) return;
   const uint32_t piece = run_piece(std::string_view(run_, run_size_));
   run_size_ = 0;
-  store().parts.push_back(piece);
+  add_part(piece);
 }
 
 Text TextBuilder::build() {
-  Store& s = store();
-  if (s.parts.size() == first_child_) {  // only short parts: one flat piece
+  if (part_count_ == 0) {  // only short parts: one flat piece
     const uint32_t piece = run_size_ == 0 ? 0 : run_piece(std::string_view(run_, run_size_));
     run_size_ = 0;
     return Text(piece, 0);
   }
   flush_bytes();
-  const size_t count = s.parts.size() - first_child_;
-  if (count == 1) {
-    const uint32_t only = s.parts.back();
-    s.parts.pop_back();
-    return Text(only, 0);
-  }
-  uint32_t length = 0;
-  uint32_t height = 0;
-  for (size_t i = first_child_; i < s.parts.size(); ++i) {
-    const Piece& p = s.pieces[s.parts[i]];
-    length = add_lengths(length, p.length);
-    height = std::max(height, p.height);
-  }
+  Store& s = store();
+  const uint32_t count = part_count_;
   uint32_t piece;
-  if (length <= kFlatLimit) {
+  if (count == 1) {
+    piece = parts_[0];
+  } else if (length_ <= kFlatLimit) {
     // Every text this short is one flat piece, so its bytes are in one place.
     char flat[kFlatLimit];
     size_t used = 0;
-    for (size_t i = first_child_; i < s.parts.size(); ++i) {
-      const Piece& p = s.pieces[s.parts[i]];
+    for (size_t i = 0; i < count; ++i) {
+      const Piece& p = s.pieces[part(i)];
       assert(is_bytes(p) && "short texts are flat");
       std::memcpy(flat + used, s.bytes.data() + p.begin, p.count);
       used += p.count;
@@ -182,11 +199,18 @@ Text TextBuilder::build() {
     piece = run_piece(std::string_view(flat, used));
   } else {
     const uint32_t begin = checked_index(s.children.size());
-    for (size_t i = first_child_; i < s.parts.size(); ++i) s.children.push_back(s.parts[i]);
-    s.pieces.push_back({length, begin, static_cast<uint32_t>(count), height + 1});
+    s.children.insert(s.children.end(), parts_, parts_ + std::min<size_t>(count, kParts));
+    if (count > kParts) {
+      s.children.insert(s.children.end(), s.parts.begin() + static_cast<ptrdiff_t>(first_spilled_),
+                        s.parts.end());
+    }
+    s.pieces.push_back({length_, begin, count, height_ + 1});
     piece = checked_index(s.pieces.size() - 1);
   }
-  s.parts.resize(first_child_);
+  if (count > kParts) s.parts.resize(first_spilled_);
+  part_count_ = 0;
+  length_ = 0;
+  height_ = 0;
   return Text(piece, 0);
 }
 
@@ -302,30 +326,37 @@ int text_compare(const Text& a, const Text& b) {
 
 void write_text(const Text& text, BufferedWriter& out) {
   const Store& s = store();
-  struct Frame {
-    uint32_t piece;
-    uint32_t next_child;
+  const Piece& root = s.pieces[text.piece()];
+  if (is_bytes(root)) {
+    out.write(std::string_view(s.bytes.data() + root.begin, root.count));
+    return;
+  }
+  // The children still to write of the join being written, and below them
+  // those of the joins it is nested in. The store does not change while it
+  // is written, so the pointers hold.
+  struct Rest {
+    const uint32_t* next;
+    const uint32_t* end;
   };
-  std::vector<Frame> path{{text.piece(), 0}};
-  while (!path.empty()) {
-    Frame& frame = path.back();
-    const Piece& p = s.pieces[frame.piece];
-    if (is_bytes(p)) {
-      out.write(std::string_view(s.bytes.data() + p.begin, p.count));
-      path.pop_back();
-      continue;
+  std::vector<Rest> below;
+  below.reserve(root.height);
+  const uint32_t* const children = s.children.data();
+  const char* const bytes = s.bytes.data();
+  Rest rest{children + root.begin, children + root.begin + root.count};
+  for (;;) {
+    while (rest.next != rest.end) {
+      const Piece& c = s.pieces[*rest.next++];
+      if (is_bytes(c)) {
+        out.write(std::string_view(bytes + c.begin, c.count));
+        continue;
+      }
+      // A join as the last child needs nothing to come back to.
+      if (rest.next != rest.end) below.push_back(rest);
+      rest = {children + c.begin, children + c.begin + c.count};
     }
-    if (frame.next_child == p.count) {
-      path.pop_back();
-      continue;
-    }
-    const uint32_t child = s.children[p.begin + frame.next_child++];
-    const Piece& c = s.pieces[child];
-    if (is_bytes(c)) {
-      out.write(std::string_view(s.bytes.data() + c.begin, c.count));
-    } else {
-      path.push_back({child, 0});
-    }
+    if (below.empty()) return;
+    rest = below.back();
+    below.pop_back();
   }
 }
 

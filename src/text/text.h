@@ -59,10 +59,19 @@ class TextBuilder {
  private:
   TextBuilder& append_run(std::string_view bytes);
   void flush_bytes();
+  void add_part(uint32_t piece);
+  uint32_t part(size_t i) const;
 
   static constexpr size_t kRun = 24;  // also the longest text merged by copy
-  size_t first_child_;                // where this builder's parts start in the store's scratch
-  char run_[kRun];                    // short parts in a row, merged into one piece
+  // Most structures have a handful of parts, kept here; a case with many
+  // branches puts the rest in the store's scratch.
+  static constexpr size_t kParts = 8;
+  uint32_t parts_[kParts];
+  uint32_t part_count_ = 0;
+  uint32_t length_ = 0;   // of the parts so far, saturating
+  uint32_t height_ = 0;   // the tallest part so far
+  size_t first_spilled_;  // where this builder's further parts start in the scratch
+  char run_[kRun];        // short parts in a row, merged into one piece
   size_t run_size_ = 0;
 };
 

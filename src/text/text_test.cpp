@@ -49,6 +49,39 @@ TEST_F(TextTest, BuildsTheBytesInOrder) {
   EXPECT_EQ(to_string(TextBuilder().build()), "");
 }
 
+// A case has many branches: more parts than a builder holds in itself, with
+// builders nested inside it and one dropped unbuilt.
+TEST_F(TextTest, KeepsTheOrderOfManyPartsAcrossNestedBuilders) {
+  const auto part = [](int i) { return std::string(40, static_cast<char>('a' + i % 26)); };
+  TextBuilder outer;
+  std::string expected;
+  for (int i = 0; i < 30; ++i) {
+    outer += "(";
+    outer += Text(part(i));
+    expected += "(" + part(i);
+    if (i % 7 == 3) {
+      {
+        TextBuilder dropped;  // never built
+        for (int k = 0; k < 12; ++k) dropped += Text(part(k));
+      }
+      TextBuilder inner(Text::one());
+      std::string inner_expected = "1";
+      for (int k = 0; k < 12; ++k) {
+        inner += Text(part(i + k));
+        inner += ")";
+        inner_expected += part(i + k) + ")";
+      }
+      const Text nested = inner.build();
+      EXPECT_EQ(to_string(nested), inner_expected);
+      outer += nested;
+      expected += inner_expected;
+    }
+    outer += ")";
+    expected += ")";
+  }
+  EXPECT_EQ(to_string(outer.build()), expected);
+}
+
 TEST_F(TextTest, ComparesBytesWithPrefixFirst) {
   struct Case {
     const char* a;
