@@ -9,23 +9,26 @@ void contractGraph(Vertex::VertexList& members, char code) {
   Vertex* last = members.back().get();
   // Scratch kept for its capacity across calls; the run has one thread.
   static std::vector<Vertex*> saved_successors, work, taken;
-  saved_successors.assign(last->out_neighbors.begin(), last->out_neighbors.end());
+  const std::span<Vertex* const> exits = last->out_neighbors.entries();
+  saved_successors.assign(exits.begin(), exits.end());
 
   // The walk decides what is detached; the detaching itself is done at the end
   // in one batch. Reading predecessor lists before their vertices' neighbours
   // are detached only adds entries for vertices the walk has already marked,
   // which it skips, so the walk takes the same vertices as when detaching
   // each vertex as it is taken.
-  work.assign(1, last);
+  work.clear();
+  work.push_back(last);
   if (code == 'f') work.push_back(members[1].get());  // the body: no predecessor of the exit
   taken.clear();
+  const uint16_t first_number = first->post_number;
   while (!work.empty()) {
     Vertex* x = work.back();
     work.pop_back();
     if (x->contract_mark != 0) continue;
     x->contract_mark = 1;
-    for (Vertex* p : x->in_neighbors) {
-      if (p->post_number < first->post_number) work.push_back(p);
+    for (Vertex* p : x->in_neighbors.entries()) {
+      if (p->post_number < first_number) work.push_back(p);
     }
     taken.push_back(x);
   }

@@ -136,13 +136,13 @@ void NeighborList::assign(It first, It last) {
 
 template <typename Pred>
 void NeighborList::erase_if(Pred pred) {
-  settle();
+  settled();
   Vertex** entries = data();
   stored_ = static_cast<uint32_t>(std::remove_if(entries, entries + stored_, pred) - entries);
 }
 
 template <typename Less>
 void NeighborList::sort(Less less) {
-  settle();
+  settled();
   std::sort(data(), data() + stored_, less);
 }

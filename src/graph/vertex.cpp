@@ -141,12 +141,12 @@ void detach_vertices(const std::vector<Vertex*>& doomed) {
   static std::vector<Vertex*> predecessors;  // kept for its capacity; the run has one thread
   predecessors.clear();
   for (Vertex* x : doomed) {
-    for (Vertex* w : x->out_neighbors) {
+    for (Vertex* w : x->out_neighbors.entries()) {
       if (w->being_detached) continue;
       w->in_neighbors.erase_first_later(x);
       --w->in_degree;
     }
-    for (Vertex* w : x->in_neighbors) {
+    for (Vertex* w : x->in_neighbors.entries()) {
       if (w->being_detached || w->queued) continue;
       w->queued = true;
       predecessors.push_back(w);
@@ -162,8 +162,8 @@ void detach_vertices(const std::vector<Vertex*>& doomed) {
     x->in_neighbors.clear();
     x->out_degree = 0;
     x->in_degree = 0;
+    x->being_detached = false;
   }
-  for (Vertex* x : doomed) x->being_detached = false;
 }
 
 void free_vertex_list(Vertex::VertexList& list) {
@@ -174,8 +174,4 @@ void free_vertex_list(Vertex::VertexList& list) {
     v.reset();
   }
   list.clear();
-}
-
-Vertex* first_successor(const Vertex& v) {
-  return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front();
 }

@@ -70,7 +70,9 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
 }
 
 /// The front of v's successors, or nullptr when it has none.
-Vertex* first_successor(const Vertex& v);
+inline Vertex* first_successor(const Vertex& v) {
+  return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front();
+}
 
 /// Identity of two vertex handles. A missing vertex (nullptr) is identical to
 /// nothing, not even to another missing vertex.
