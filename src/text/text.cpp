@@ -11,68 +11,22 @@
 
 #include "io/byte_stream.h"
 
-namespace {
+using namespace text_store;
 
-// Lengths only decide emptiness and shortness, so a saturating 32-bit count
-// is enough, and keeps a piece at 16 bytes.
-constexpr uint32_t kUnbounded = std::numeric_limits<uint32_t>::max();
-// Texts up to this many bytes are copied into one flat piece: short texts are
-// common, and flat ones compare with one memcmp and write with one copy.
-constexpr uint64_t kFlatLimit = 32;
+namespace text_store {
 
-struct Piece {
-  uint32_t length;  // saturates at kUnbounded: a text can outgrow any counter
-  uint32_t begin;   // bytes: offset into bytes; join: offset into children
-  uint32_t count;   // number of bytes, or of children
-  uint32_t height;  // 0 for bytes, else 1 + the tallest child
-};
-
-// Short byte runs recur all the time (")", "(2", ")(", ...): a small cache
-// maps each to one shared piece instead of storing it again.
-struct RunCache {
-  struct Slot {
-    uint64_t key = 0;  // the bytes, packed; 0 never matches a real run
-    uint32_t piece = 0;
-  };
-  std::array<Slot, 1024> slots{};
-};
-
-struct Store {
-  std::vector<Piece> pieces;
-  std::vector<char> bytes;
-  std::vector<uint32_t> children;
-  std::vector<uint32_t> parts;  // builders' parts; builders nest last in, first out
-  RunCache runs;
-  // Pairs of distinct pieces found to hold the same bytes (smaller index in
-  // the high half). Pieces never change, so neither does the answer.
-  std::unordered_set<uint64_t> equal_pairs;
-
-  Store() { reset(); }
-  void reset() {
-    runs = RunCache();
-    equal_pairs.clear();
-    pieces.clear();
-    bytes.clear();
-    children.clear();
-    pieces.push_back({0, 0, 0, 0});  // the empty text
-    bytes.push_back('1');
-    pieces.push_back({1, 0, 1, 0});  // "1"
-  }
-};
-
-// One store for the process; texts are only made after main has started.
 Store g_store;
 
-inline Store& store() { return g_store; }
-
-uint32_t checked_index(size_t size) {
-  if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-  return static_cast<uint32_t>(size);
+void Store::reset() {
+  runs = RunCache();
+  equal_pairs.clear();
+  pieces.clear();
+  bytes.clear();
+  children.clear();
+  pieces.push_back({0, 0, 0, 0});  // the empty text
+  bytes.push_back('1');
+  pieces.push_back({1, 0, 1, 0});  // "1"
 }
-
-uint32_t add_lengths(uint32_t a, uint32_t b) { return a > kUnbounded - b ? kUnbounded : a + b; }
-
-bool is_bytes(const Piece& p) { return p.height == 0; }
 
 uint32_t make_bytes(std::string_view bytes) {
   Store& s = store();
@@ -83,58 +37,14 @@ uint32_t make_bytes(std::string_view bytes) {
   return checked_index(s.pieces.size() - 1);
 }
 
-}  // namespace
+}  // namespace text_store
 
 Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(bytes)) {}
 
 Text Text::one() { return Text(1u, 0); }
 
-TextBuilder::TextBuilder(const Text& start) : first_spilled_(store().parts.size()) {
-  *this += start;
-}
-
-TextBuilder::~TextBuilder() {
-  if (part_count_ > kParts) store().parts.resize(first_spilled_);
-}
-
-void TextBuilder::add_part(uint32_t piece) {
-  Store& s = store();
-  const Piece& p = s.pieces[piece];
-  length_ = add_lengths(length_, p.length);
-  height_ = std::max(height_, p.height);
-  if (part_count_ < kParts) {
-    parts_[part_count_] = piece;
-  } else {
-    s.parts.push_back(piece);
-  }
-  ++part_count_;
-}
-
 uint32_t TextBuilder::part(size_t i) const {
   return i < kParts ? parts_[i] : store().parts[first_spilled_ + i - kParts];
-}
-
-TextBuilder& TextBuilder::operator+=(const Text& text) {
-  Store& s = store();
-  const Piece& p = s.pieces[text.piece()];
-  if (p.length == 0) return *this;
-  if (is_bytes(p) && p.count <= kRun) {
-    const uint32_t count = p.count;
-    const uint32_t begin = p.begin;
-    // Flush before taking the bytes: making a piece may move the store's bytes.
-    if (run_size_ + count > kRun) flush_bytes();
-    const char* bytes = s.bytes.data() + begin;
-    if (count == 1) {
-      run_[run_size_] = bytes[0];  // the usual case: the label of a plain vertex
-    } else {
-      std::memcpy(run_ + run_size_, bytes, count);
-    }
-    run_size_ += count;
-    return *this;
-  }
-  flush_bytes();
-  add_part(text.piece());
-  return *this;
 }
 
 TextBuilder& TextBuilder::append_run(std::string_view bytes) {
@@ -148,45 +58,13 @@ TextBuilder& TextBuilder::append_run(std::string_view bytes) {
   return *this;
 }
 
-namespace {
-
-// A piece for a short run of bytes, shared with every equal run when it is
-// short enough for the cache.
-uint32_t run_piece(std::string_view run) {
-  if (run.size() >= sizeof(uint64_t)) return make_bytes(run);  // the key keeps 7 bytes
-  Store& s = store();
-  // Packed byte by byte: a copy of a few bytes into the key and a load of
-  // the whole key right after would stall on store forwarding.
-  uint64_t key = 0;
-  for (size_t i = run.size(); i-- > 0;) key = key << 8 | static_cast<unsigned char>(run[i]);
-  key = key << 8 | run.size();  // the length tells "1" from "1\0"
-  RunCache::Slot& slot = s.runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
-  if (slot.key != key) slot = {key, make_bytes(run)};
-  return slot.piece;
-}
-
-}  // namespace
-
-void TextBuilder::flush_bytes() {
-  if (run_size_ == 0) return;
-  const uint32_t piece = run_piece(std::string_view(run_, run_size_));
-  run_size_ = 0;
-  add_part(piece);
-}
-
-Text TextBuilder::build() {
-  if (part_count_ == 0) {  // only short parts: one flat piece
-    const uint32_t piece = run_size_ == 0 ? 0 : run_piece(std::string_view(run_, run_size_));
-    run_size_ = 0;
-    return Text(piece, 0);
-  }
-  flush_bytes();
+Text TextBuilder::build_other() {
   Store& s = store();
   const uint32_t count = part_count_;
-  uint32_t piece;
+  uint32_t piece = 0;  // no part: the empty text
   if (count == 1) {
     piece = parts_[0];
-  } else if (length_ <= kFlatLimit) {
+  } else if (count > 1 && length_ <= kFlatLimit) {
     // Every text this short is one flat piece, so its bytes are in one place.
     char flat[kFlatLimit];
     size_t used = 0;
@@ -197,7 +75,7 @@ Text TextBuilder::build() {
       used += p.count;
     }
     piece = run_piece(std::string_view(flat, used));
-  } else {
+  } else if (count > 1) {
     const uint32_t begin = checked_index(s.children.size());
     s.children.insert(s.children.end(), parts_, parts_ + std::min<size_t>(count, kParts));
     if (count > kParts) {

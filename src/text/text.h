@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "text/text_store.h"
 
 class BufferedWriter;
 
@@ -61,6 +64,8 @@ class TextBuilder {
   void flush_bytes();
   void add_part(uint32_t piece);
   uint32_t part(size_t i) const;
+  /// build() for a text of no part, of one, a short one or one of many parts.
+  Text build_other();
 
   static constexpr size_t kRun = 24;  // also the longest text merged by copy
   // Most structures have a handful of parts, kept here; a case with many
@@ -74,6 +79,78 @@ class TextBuilder {
   char run_[kRun];        // short parts in a row, merged into one piece
   size_t run_size_ = 0;
 };
+
+// The builder's steps are a few instructions each, and a structure takes a
+// handful of them: they are inline.
+
+inline TextBuilder::TextBuilder(const Text& start)
+    : first_spilled_(text_store::store().parts.size()) {
+  *this += start;
+}
+
+inline TextBuilder::~TextBuilder() {
+  if (part_count_ > kParts) text_store::store().parts.resize(first_spilled_);
+}
+
+inline void TextBuilder::add_part(uint32_t piece) {
+  text_store::Store& s = text_store::store();
+  const text_store::Piece& p = s.pieces[piece];
+  length_ = text_store::add_lengths(length_, p.length);
+  if (p.height > height_) height_ = p.height;
+  if (part_count_ < kParts) {
+    parts_[part_count_] = piece;
+  } else {
+    s.parts.push_back(piece);
+  }
+  ++part_count_;
+}
+
+inline TextBuilder& TextBuilder::operator+=(const Text& text) {
+  text_store::Store& s = text_store::store();
+  const text_store::Piece& p = s.pieces[text.piece()];
+  if (p.length == 0) return *this;
+  if (text_store::is_bytes(p) && p.count <= kRun) {
+    const uint32_t count = p.count;
+    const uint32_t begin = p.begin;
+    // Flush before taking the bytes: making a piece may move the store's bytes.
+    if (run_size_ + count > kRun) flush_bytes();
+    const char* bytes = s.bytes.data() + begin;
+    if (count == 1) {
+      run_[run_size_] = bytes[0];  // the usual case: the label of a plain vertex
+    } else {
+      std::memcpy(run_ + run_size_, bytes, count);
+    }
+    run_size_ += count;
+    return *this;
+  }
+  flush_bytes();
+  add_part(text.piece());
+  return *this;
+}
+
+inline void TextBuilder::flush_bytes() {
+  if (run_size_ == 0) return;
+  const uint32_t piece = text_store::run_piece(std::string_view(run_, run_size_));
+  run_size_ = 0;
+  add_part(piece);
+}
+
+inline Text TextBuilder::build() {
+  flush_bytes();
+  if (part_count_ < 2 || part_count_ > kParts || length_ <= text_store::kFlatLimit) {
+    return build_other();
+  }
+  // The usual text: a join of a few parts.
+  text_store::Store& s = text_store::store();
+  const uint32_t begin = text_store::checked_index(s.children.size());
+  s.children.insert(s.children.end(), parts_, parts_ + part_count_);
+  s.pieces.push_back({length_, begin, part_count_, height_ + 1});
+  const uint32_t piece = text_store::checked_index(s.pieces.size() - 1);
+  part_count_ = 0;
+  length_ = 0;
+  height_ = 0;
+  return Text(piece, 0);
+}
 
 /// Byte-wise three-way comparison (negative, 0, positive), a proper prefix
 /// being less. Pieces that are the same object are skipped without reading.

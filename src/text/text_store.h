@@ -1,0 +1,88 @@
+// The store that texts are made of: pieces of bytes and joins of pieces.
+// Only the text code itself uses it; it is visible so that building a text,
+// a few steps per structure, inlines into its callers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace text_store {
+
+// Lengths only decide emptiness and shortness, so a saturating 32-bit count
+// is enough, and keeps a piece at 16 bytes.
+inline constexpr uint32_t kUnbounded = std::numeric_limits<uint32_t>::max();
+// Texts up to this many bytes are copied into one flat piece: short texts are
+// common, and flat ones compare with one memcmp and write with one copy.
+inline constexpr uint64_t kFlatLimit = 32;
+
+struct Piece {
+  uint32_t length;  // saturates at kUnbounded: a text can outgrow any counter
+  uint32_t begin;   // bytes: offset into bytes; join: offset into children
+  uint32_t count;   // number of bytes, or of children
+  uint32_t height;  // 0 for bytes, else 1 + the tallest child
+};
+
+// Short byte runs recur all the time (")", "(2", ")(", ...): a small cache
+// maps each to one shared piece instead of storing it again.
+struct RunCache {
+  struct Slot {
+    uint64_t key = 0;  // the bytes, packed; 0 never matches a real run
+    uint32_t piece = 0;
+  };
+  std::array<Slot, 1024> slots{};
+};
+
+struct Store {
+  std::vector<Piece> pieces;
+  std::vector<char> bytes;
+  std::vector<uint32_t> children;
+  std::vector<uint32_t> parts;  // builders' further parts; builders nest last in, first out
+  RunCache runs;
+  // Pairs of distinct pieces found to hold the same bytes (smaller index in
+  // the high half). Pieces never change, so neither does the answer.
+  std::unordered_set<uint64_t> equal_pairs;
+
+  Store() { reset(); }
+  void reset();
+};
+
+// One store for the process; texts are only made after main has started.
+extern Store g_store;
+
+inline Store& store() { return g_store; }
+
+inline uint32_t checked_index(size_t size) {
+  if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  return static_cast<uint32_t>(size);
+}
+
+inline uint32_t add_lengths(uint32_t a, uint32_t b) {
+  return a > kUnbounded - b ? kUnbounded : a + b;
+}
+
+inline bool is_bytes(const Piece& p) { return p.height == 0; }
+
+/// A new piece holding these bytes.
+uint32_t make_bytes(std::string_view bytes);
+
+/// A piece for a short run of bytes, shared with every equal run when it is
+/// short enough for the cache.
+inline uint32_t run_piece(std::string_view run) {
+  if (run.size() >= sizeof(uint64_t)) return make_bytes(run);  // the key keeps 7 bytes
+  // Packed byte by byte: a copy of a few bytes into the key and a load of
+  // the whole key right after would stall on store forwarding.
+  uint64_t key = 0;
+  for (size_t i = run.size(); i-- > 0;) key = key << 8 | static_cast<unsigned char>(run[i]);
+  key = key << 8 | run.size();  // the length tells "1" from "1\0"
+  RunCache::Slot& slot = store().runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
+  if (slot.key != key) slot = {key, make_bytes(run)};
+  return slot.piece;
+}
+
+}  // namespace text_store
