@@ -26,43 +26,49 @@ void finish(Stack& stack, Vertex& v) {
 void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stack) {
   // The recursive definition, unrolled: the frames are the nested calls, and a
   // frame resumes its successor scan exactly where the child call was made.
-  // Kept for its capacity across roots, so that a graph of many small roots
-  // allocates once; the run has one thread and post_order does not nest.
+  // The innermost call lives in locals; the ones around it wait on `path`,
+  // which is kept for its capacity across roots, so that a graph of many
+  // small roots allocates once; the run has one thread and post_order does
+  // not nest.
   static std::vector<Frame> path;
   path.clear();
-  v->state = 1;
-  stack.push(v);
-  path.push_back({v.get(), 0});
   // The successors are scattered records: ask for their states a few ahead
   // of reading them, first when a vertex is entered, then along its scan.
   constexpr size_t kAhead = 8;
-  const auto prefetch_successors = [](const Vertex* x) {
-    const std::span<Vertex* const> successors = x->out_neighbors.entries();
+  const auto prefetch_successors = [](std::span<Vertex* const> successors) {
     for (size_t i = 0; i < successors.size() && i < kAhead; ++i) {
       __builtin_prefetch(&successors[i]->state);
     }
   };
-  prefetch_successors(v.get());
-  while (!path.empty()) {
-    Frame& frame = path.back();
-    const std::span<Vertex* const> successors = frame.vertex->out_neighbors.entries();
+  Vertex* vertex = v.get();
+  vertex->state = 1;
+  stack.push(std::move(v));
+  std::span<Vertex* const> successors = vertex->out_neighbors.entries();
+  prefetch_successors(successors);
+  size_t next = 0;
+  for (;;) {
     const size_t count = successors.size();
-    while (frame.next_successor < count && successors[frame.next_successor]->state != 0) {
-      ++frame.next_successor;  // on the path (back arc) or finished: skipped
-      if (frame.next_successor + kAhead < count) {
-        __builtin_prefetch(&successors[frame.next_successor + kAhead]->state);
-      }
+    while (next < count && successors[next]->state != 0) {
+      ++next;  // on the path (back arc) or finished: skipped
+      if (next + kAhead < count) __builtin_prefetch(&successors[next + kAhead]->state);
     }
-    if (frame.next_successor == count) {
-      finish(stack, *frame.vertex);
+    if (next == count) {
+      finish(stack, *vertex);
+      if (path.empty()) return;
+      vertex = path.back().vertex;
+      next = path.back().next_successor;
       path.pop_back();
+      successors = vertex->out_neighbors.entries();
       continue;
     }
-    Vertex* w = successors[frame.next_successor++];
+    Vertex* w = successors[next++];
+    path.push_back({vertex, next});
     w->state = 1;
-    prefetch_successors(w);
     stack.push(shared_reference(list, w));
-    path.push_back({w, 0});
+    vertex = w;
+    successors = w->out_neighbors.entries();
+    prefetch_successors(successors);
+    next = 0;
   }
 }
 
