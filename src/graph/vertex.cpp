@@ -131,12 +131,42 @@ void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {
   for (Vertex* w : predecessors) give_back_spare(w->out_neighbors);
 }
 
+namespace {
+
+// detach_vertices for one vertex, the usual contraction: the same steps
+// without the batch's bookkeeping.
+void detach_one(Vertex* x) {
+  for (Vertex* w : x->out_neighbors.entries()) {
+    if (w == x) continue;
+    w->in_neighbors.erase_first_later(x);
+    --w->in_degree;
+  }
+  const std::span<Vertex* const> predecessors = x->in_neighbors.entries();
+  for (Vertex* w : predecessors) {
+    if (w == x || w->queued) continue;
+    w->queued = true;  // a predecessor over parallel arcs is filtered once
+    w->out_neighbors.erase_if([x](const Vertex* entry) { return entry == x; });
+    w->out_degree = static_cast<uint32_t>(w->out_neighbors.size());
+  }
+  for (Vertex* w : predecessors) w->queued = false;
+  x->out_neighbors.clear();
+  x->in_neighbors.clear();
+  x->out_degree = 0;
+  x->in_degree = 0;
+}
+
+}  // namespace
+
 void detach_vertices(const std::vector<Vertex*>& doomed) {
   // Detaching x one vertex at a time takes, for each successor entry w, one
   // occurrence of x out of w's predecessors, and for each predecessor entry w
   // one occurrence of x out of w's successors if there is one. Since every
   // successor entry is matched by a predecessor entry, the latter takes every
   // occurrence of x. Arcs among the doomed vertices vanish with their lists.
+  if (doomed.size() == 1) {
+    detach_one(doomed.front());
+    return;
+  }
   for (Vertex* x : doomed) x->being_detached = true;
   static std::vector<Vertex*> predecessors;  // kept for its capacity; the run has one thread
   predecessors.clear();
