@@ -1,5 +1,6 @@
 #include "io/byte_stream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,14 @@ size_t FdSource::read(char* buffer, size_t capacity) {
     if (got >= 0) return static_cast<size_t>(got);
     if (errno != EINTR) throw StreamError(system_message("cannot read standard input"));
   }
+}
+
+uint64_t FdSource::bytes_left_hint() const {
+  struct stat status {};
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (at < 0 || at > status.st_size) return 0;
+  return static_cast<uint64_t>(status.st_size - at);
 }
 
 void FdSink::write(std::string_view bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +25,9 @@ class InputSource {
   /// Reads up to `capacity` bytes; returns 0 only at the end of the input.
   /// Throws StreamError when the read fails.
   virtual size_t read(char* buffer, size_t capacity) = 0;
+  /// The bytes still to be read when the source can tell at once (a regular
+  /// file), else 0. A hint for sizing buffers: reading decides the end.
+  virtual uint64_t bytes_left_hint() const { return 0; }
 };
 
 class OutputSink {
@@ -38,6 +42,7 @@ class FdSource : public InputSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
   size_t read(char* buffer, size_t capacity) override;
+  uint64_t bytes_left_hint() const override;
 
  private:
   int fd_;
@@ -58,6 +63,7 @@ class MemorySource : public InputSource {
  public:
   explicit MemorySource(std::string_view bytes) : rest_(bytes) {}
   size_t read(char* buffer, size_t capacity) override;
+  uint64_t bytes_left_hint() const override { return rest_.size(); }
 
  private:
   std::string_view rest_;

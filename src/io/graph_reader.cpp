@@ -1,5 +1,7 @@
 #include "io/graph_reader.h"
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,15 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
   // once at its final length; they are stored in input order all the same.
   const auto n = static_cast<uint32_t>(list.size());
   std::vector<uint16_t> arcs;  // vertex numbers are 16-bit
+  // An arc takes at least four bytes ("1 2" and a separator): room for as
+  // many as the rest of a file could hold spares the copies of growing.
+  // Bounded, since the arc list may stop long before the file does.
+  constexpr uint64_t kMostReserved = uint64_t{32} << 20;  // entries
+  try {
+    arcs.reserve(std::min(scanner.bytes_left_hint() / 2, kMostReserved));
+  } catch (const std::bad_alloc&) {
+    // Only a hint: the list grows as it goes instead.
+  }
   for (;;) {
     const NumberScanner::Token u = scanner.next();
     if (u.status != NumberScanner::Status::kNumber) break;

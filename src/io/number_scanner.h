@@ -35,6 +35,11 @@ class NumberScanner {
   explicit NumberScanner(InputSource& source);
 
   Token next();
+  /// The bytes not yet scanned, when the source can tell (see InputSource).
+  uint64_t bytes_left_hint() const {
+    const uint64_t more = source_.bytes_left_hint();
+    return more == 0 ? 0 : static_cast<uint64_t>(end_ - pos_) + more;
+  }
   /// True once any byte at all has been read (tells empty from blank input).
   bool saw_input() const {
     return consumed_before_ + static_cast<uint64_t>(end_ - buffer_.get()) > 0;
