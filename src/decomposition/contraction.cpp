@@ -3,12 +3,17 @@
 #include <cassert>
 #include <vector>
 
+namespace {
+
+// Scratch kept for its capacity across calls; the run has one thread.
+std::vector<Vertex*> saved_successors, work, taken;
+
+}  // namespace
+
 void contractGraph(Vertex::VertexList& members, char code) {
   assert(!members.empty() && (code != 'f' || members.size() >= 2) && "too few members");
   Vertex* first = members.front().get();
   Vertex* last = members.back().get();
-  // Scratch kept for its capacity across calls; the run has one thread.
-  static std::vector<Vertex*> saved_successors, work, taken;
   const std::span<Vertex* const> exits = last->out_neighbors.entries();
   saved_successors.assign(exits.begin(), exits.end());
 
@@ -32,7 +37,9 @@ void contractGraph(Vertex::VertexList& members, char code) {
     }
     taken.push_back(x);
   }
-  detach_vertices(taken);
+  // The first member's successors are replaced below, so they need no
+  // filtering.
+  detach_vertices(taken, first);
 
   first->out_neighbors.assign(saved_successors.begin(), saved_successors.end());
   first->out_degree = static_cast<uint32_t>(saved_successors.size());

@@ -135,7 +135,7 @@ namespace {
 
 // detach_vertices for one vertex, the usual contraction: the same steps
 // without the batch's bookkeeping.
-void detach_one(Vertex* x) {
+void detach_one(Vertex* x, const Vertex* replaced) {
   for (Vertex* w : x->out_neighbors.entries()) {
     if (w == x) continue;
     w->in_neighbors.erase_first_later(x);
@@ -143,7 +143,7 @@ void detach_one(Vertex* x) {
   }
   const std::span<Vertex* const> predecessors = x->in_neighbors.entries();
   for (Vertex* w : predecessors) {
-    if (w == x || w->queued) continue;
+    if (w == x || w == replaced || w->queued) continue;
     w->queued = true;  // a predecessor over parallel arcs is filtered once
     w->out_neighbors.erase_if([x](const Vertex* entry) { return entry == x; });
     w->out_degree = static_cast<uint32_t>(w->out_neighbors.size());
@@ -157,14 +157,14 @@ void detach_one(Vertex* x) {
 
 }  // namespace
 
-void detach_vertices(const std::vector<Vertex*>& doomed) {
+void detach_vertices(const std::vector<Vertex*>& doomed, const Vertex* replaced) {
   // Detaching x one vertex at a time takes, for each successor entry w, one
   // occurrence of x out of w's predecessors, and for each predecessor entry w
   // one occurrence of x out of w's successors if there is one. Since every
   // successor entry is matched by a predecessor entry, the latter takes every
   // occurrence of x. Arcs among the doomed vertices vanish with their lists.
   if (doomed.size() == 1) {
-    detach_one(doomed.front());
+    detach_one(doomed.front(), replaced);
     return;
   }
   for (Vertex* x : doomed) x->being_detached = true;
@@ -177,7 +177,7 @@ void detach_vertices(const std::vector<Vertex*>& doomed) {
       --w->in_degree;
     }
     for (Vertex* w : x->in_neighbors.entries()) {
-      if (w->being_detached || w->queued) continue;
+      if (w->being_detached || w->queued || w == replaced) continue;
       w->queued = true;
       predecessors.push_back(w);
     }

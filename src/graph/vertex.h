@@ -56,7 +56,10 @@ void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
 /// the same in any order, and each neighbour list is passed over once. Lists
 /// keep their capacity (delete_vertex gives an emptied list's back).
 /// Precondition: every successor entry is matched by a predecessor entry.
-void detach_vertices(const std::vector<Vertex*>& doomed);
+/// `replaced`, when given, is a vertex whose successor list the caller sets
+/// anew right afterwards: it is left as it is, its entries for the doomed
+/// vertices included, and so is its out_degree.
+void detach_vertices(const std::vector<Vertex*>& doomed, const Vertex* replaced = nullptr);
 
 /// Empties every vertex's neighbour lists, then the list itself. The
 /// degree counters are left as they were.
