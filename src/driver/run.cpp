@@ -16,8 +16,10 @@ namespace {
 struct GraphRelease {
   Vertex::VertexList& vertices;
   ~GraphRelease() {
-    free_vertex_list(vertices);
+    // The finishing order goes first, so that the records are destroyed with
+    // the vertex list, in the order they lie in memory.
     topological_sort.clear();
+    free_vertex_list(vertices);
   }
 };
 
