@@ -130,6 +130,14 @@ uint64_t pair_key(uint32_t a, uint32_t b) {
 int text_compare(const Text& a, const Text& b) {
   if (a.is(b)) return 0;
   Store& s = store();
+  const Piece& pa = s.pieces[a.piece()];
+  const Piece& pb = s.pieces[b.piece()];
+  if (is_bytes(pa) && is_bytes(pb)) {  // short texts are flat: one comparison
+    const int order = std::memcmp(s.bytes.data() + pa.begin, s.bytes.data() + pb.begin,
+                                  std::min(pa.count, pb.count));
+    if (order != 0) return order;
+    return (pa.count > pb.count) - (pa.count < pb.count);
+  }
   static Cursor left, right;  // kept for their capacity; the run has one thread
   left.reset(a.piece());
   right.reset(b.piece());
