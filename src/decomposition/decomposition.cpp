@@ -27,7 +27,7 @@ void append_group(TextBuilder& text, const Vertex* v) {
 // If-then-else and case: branches in label order, then the join, which every
 // branch has as its first successor.
 void append_branches(TextBuilder& text, Vertex* v) {
-  v->out_neighbors.sort(label_less);
+  v->out_neighbors.sort([](const Vertex* a, const Vertex* b) { return label_less(a, b); });
   for (const Vertex* branch : v->out_neighbors) append_group(text, branch);
   append_group(text, first_successor(*v->out_neighbors.front()));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class Vertex;
@@ -144,5 +145,10 @@ void NeighborList::erase_if(Pred pred) {
 template <typename Less>
 void NeighborList::sort(Less less) {
   settled();
-  std::sort(data(), data() + stored_, less);
+  Vertex** entries = data();
+  if (stored_ == 2) {  // the usual decision, ordered as std::sort orders two
+    if (less(entries[1], entries[0])) std::swap(entries[0], entries[1]);
+    return;
+  }
+  std::sort(entries, entries + stored_, less);
 }
