@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <utility>
 
 #include "graph/arena.h"
 
@@ -56,8 +57,9 @@ void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
 }
 
 Vertex::VertexList create_vertex_list(uint32_t n) {
-  Vertex::VertexList list(n);
+  Vertex::VertexList list;
   if (n == 0) return list;
+  list.reserve(n);
   auto* records = new RecordArena();
   // The records with their control blocks, which hold the count and the allocator.
   records->arena.expect(size_t{n} * (sizeof(Vertex) + 24));
@@ -70,10 +72,11 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   const SharedArenaAllocator<Vertex> allocator(records);
   try {
     for (uint32_t i = 0; i < n; ++i) {
-      list[i] = std::allocate_shared<Vertex>(allocator);
-      list[i]->id = static_cast<uint16_t>(i + 1);
-      list[i]->label = Text::one();
-      list[i]->contract_mark = 0;
+      std::shared_ptr<Vertex> v = std::allocate_shared<Vertex>(allocator);
+      v->id = static_cast<uint16_t>(i + 1);
+      v->label = Text::one();
+      v->contract_mark = 0;
+      list.push_back(std::move(v));
     }
   } catch (...) {
     list.clear();

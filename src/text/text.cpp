@@ -41,8 +41,6 @@ uint32_t make_bytes(std::string_view bytes) {
 
 Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(bytes)) {}
 
-Text Text::one() { return Text(1u, 0); }
-
 uint32_t TextBuilder::part(size_t i) const {
   return i < kParts ? parts_[i] : store().parts[first_spilled_ + i - kParts];
 }

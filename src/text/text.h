@@ -26,7 +26,7 @@ class Text {
   explicit Text(std::string_view bytes);
 
   /// "1", the label of a plain vertex.
-  static Text one();
+  static Text one() { return Text(1u, 0); }
 
   /// Same piece, so certainly the same bytes. Different pieces may still
   /// hold equal bytes: compare with text_compare for that.
