@@ -136,6 +136,15 @@ int text_compare(const Text& a, const Text& b) {
     if (order != 0) return order;
     return (pa.count > pb.count) - (pa.count < pb.count);
   }
+  // Labels mostly differ within their first run of bytes ("1(2", "1(6(",
+  // ...), the first part of a join, which is never empty.
+  const Piece& head_a = is_bytes(pa) ? pa : s.pieces[s.children[pa.begin]];
+  const Piece& head_b = is_bytes(pb) ? pb : s.pieces[s.children[pb.begin]];
+  if (is_bytes(head_a) && is_bytes(head_b)) {
+    const int order = std::memcmp(s.bytes.data() + head_a.begin, s.bytes.data() + head_b.begin,
+                                  std::min(head_a.count, head_b.count));
+    if (order != 0) return order;
+  }
   static Cursor left, right;  // kept for their capacity; the run has one thread
   left.reset(a.piece());
   right.reset(b.piece());
