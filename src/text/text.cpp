@@ -144,6 +144,10 @@ int text_compare(const Text& a, const Text& b) {
     const int order = std::memcmp(s.bytes.data() + head_a.begin, s.bytes.data() + head_b.begin,
                                   std::min(head_a.count, head_b.count));
     if (order != 0) return order;
+    // A flat text that ends within the other's first run is a proper prefix
+    // of it: a join is longer than its first part.
+    if (is_bytes(pa) && pa.count <= head_b.count) return -1;
+    if (is_bytes(pb) && pb.count <= head_a.count) return 1;
   }
   static Cursor left, right;  // kept for their capacity; the run has one thread
   left.reset(a.piece());

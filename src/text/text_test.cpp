@@ -107,6 +107,27 @@ TEST_F(TextTest, ComparesBytesWithPrefixFirst) {
   }
 }
 
+// A flat text against a join whose first run of bytes it shares, ends in or
+// passes: the shortcuts on the first run must agree with reading the bytes.
+TEST_F(TextTest, ComparesFlatTextsWithJoinsThatStartAlike) {
+  const std::string tail(40, 'x');
+  const Text join = concat({Text("1(21)"), Text(tail)});
+  struct Case {
+    std::string flat;
+    int order;  // of flat against join
+  };
+  const Case cases[] = {
+      {"1(2", -1}, {"1(21)", -1},       {"1(21)x", -1},
+      {"1(3", 1},  {"1(21)" + tail, 0}, {"1(21)" + tail + "x", 1},
+      {"", -1},    {"0", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flat);
+    EXPECT_EQ(sign(text_compare(Text(c.flat), join)), c.order);
+    EXPECT_EQ(sign(text_compare(join, Text(c.flat))), -c.order);
+  }
+}
+
 TEST_F(TextTest, ComparesAstronomicallyLongTextsBuiltAlikeQuickly) {
   // Two texts made the same way from different pieces hold equal bytes; a
   // comparison that read them would never end.
