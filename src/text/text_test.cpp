@@ -117,9 +117,15 @@ TEST_F(TextTest, ComparesFlatTextsWithJoinsThatStartAlike) {
     int order;  // of flat against join
   };
   const Case cases[] = {
-      {"1(2", -1}, {"1(21)", -1},       {"1(21)x", -1},
-      {"1(3", 1},  {"1(21)" + tail, 0}, {"1(21)" + tail + "x", 1},
-      {"", -1},    {"0", -1},
+      {"1(2", -1},
+      {"1(21)", -1},
+      {"1(21)x", -1},
+      {"1(21)y", 1},
+      {"1(3", 1},
+      {"1(21)" + tail, 0},
+      {"1(21)" + tail + "x", 1},
+      {"", -1},
+      {"0", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flat);
