@@ -166,6 +166,25 @@ TEST(Memory, LongChainFitsUnderAModestLimit) {
   EXPECT_EQ(result.out, expected);
 }
 
+TEST(Memory, MillionArcGraphFitsUnderAModestLimit) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+  // A million random arcs need about 43 MiB of address space. Under a limit
+  // nothing may be set aside ahead for speed (room for the arcs as large as
+  // the input file, for the texts, for the lists in one piece): what fits
+  // must still fit.
+  std::string input = "65535";
+  input.reserve(16 << 20);
+  uint32_t x = 54321;
+  for (int i = 0; i < 1'000'000; ++i) {
+    x = x * 1103515245u + 12345u;  // a fixed sequence of endpoints
+    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
+  }
+  const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 48 * 1024);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out.rfind("C(G): ", 0), 0u);
+}
+
 // Only the exact first argument selects an option; anything else runs on the
 // graph as if there were no arguments.
 enum class Answer { kUsage, kVersion, kRun };

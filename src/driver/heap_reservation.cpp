@@ -1,7 +1,6 @@
 #include "driver/heap_reservation.h"
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,14 +19,6 @@ constexpr size_t kHeapStep = 64 << 20;
 constexpr size_t kBlockHeader = 16;
 
 void* g_below_boundary = nullptr;  // held for the process
-
-bool memory_is_limited() {
-  rlimit limit{};
-  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
-  }
-  return false;
-}
 
 }  // namespace
 

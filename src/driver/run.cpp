@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include "decomposition/decomposition.h"
+#include "graph/arena.h"
 #include "graph/vertex.h"
 #include "io/graph_reader.h"
 #include "io/number_scanner.h"
@@ -35,7 +36,7 @@ void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) 
   Vertex::VertexList vertices = create_vertex_list(n);
   GraphRelease release{vertices};
   topological_sort.reserve(n);
-  reserve_text_store(n);
+  if (!memory_is_limited()) reserve_text_store(n);
   read_arcs(scanner, vertices);
 
   // Numbering.

@@ -1,6 +1,7 @@
 #include "graph/arena.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <bit>
 #include <utility>
@@ -10,6 +11,14 @@ namespace {
 size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
 
 }  // namespace
+
+bool memory_is_limited() {
+  rlimit limit{};
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+  }
+  return false;
+}
 
 void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept { munmap(p, bytes); }
 

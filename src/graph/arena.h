@@ -11,6 +11,11 @@
 /// The size of a huge page, which the kernel fills at the cost of one fault.
 inline constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
 
+/// True under a limit on address space or data size (`ulimit -v`, `-d`).
+/// Memory set aside ahead of need then counts against what the graph itself
+/// needs, so a run under a limit sets none aside: what fitted must still fit.
+bool memory_is_limited();
+
 /// Hands out memory from large chunks and takes freed blocks back by size
 /// class, so building and rewriting a graph of tens of thousands of vertices
 /// costs a few allocations instead of one per record and per list. Everything

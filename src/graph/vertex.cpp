@@ -110,8 +110,9 @@ void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
     ++added[arcs[i] - 1];
     ++added[n + arcs[i + 1] - 1U];
   }
-  NeighborList::expect_entries(arcs.size());  // an arc has an entry at each end
-  std::vector<Vertex**> next(2 * n);          // where each list's next new entry goes
+  // An arc has an entry at each end.
+  if (!memory_is_limited()) NeighborList::expect_entries(arcs.size());
+  std::vector<Vertex**> next(2 * n);  // where each list's next new entry goes
   for (size_t v = 0; v < n; ++v) {
     Vertex& vertex = *list[v];
     next[v] = vertex.out_neighbors.append_unset(added[v]);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "graph/arena.h"
+
 namespace {
 
 std::string at(const TextPosition& where) {
@@ -55,10 +57,12 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
   // many as the rest of a file could hold spares the copies of growing.
   // Bounded, since the arc list may stop long before the file does.
   constexpr uint64_t kMostReserved = uint64_t{32} << 20;  // entries
-  try {
-    arcs.reserve(std::min(scanner.bytes_left_hint() / 2, kMostReserved));
-  } catch (const std::bad_alloc&) {
-    // Only a hint: the list grows as it goes instead.
+  if (!memory_is_limited()) {
+    try {
+      arcs.reserve(std::min(scanner.bytes_left_hint() / 2, kMostReserved));
+    } catch (const std::bad_alloc&) {
+      // Only a hint: the list grows as it goes instead.
+    }
   }
   for (;;) {
     const NumberScanner::Token u = scanner.next();
