@@ -134,16 +134,23 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
   }
 }
 
+// 65535 vertices and `count` arcs between endpoints from a fixed sequence,
+// none of them into vertex 1.
+std::string arcs_from_a_fixed_sequence(int count, uint32_t seed) {
+  std::string input = "65535";
+  input.reserve(static_cast<size_t>(count) * 13);
+  uint32_t x = seed;
+  for (int i = 0; i < count; ++i) {
+    x = x * 1103515245u + 12345u;
+    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
+  }
+  return input;
+}
+
 TEST(Memory, RunningOutExitsOneWithMessage) {
   if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
   // Three million arcs need well over the 96 MiB of address space allowed.
-  std::string input = "65535";
-  input.reserve(40 << 20);
-  uint32_t x = 12345;
-  for (int i = 0; i < 3'000'000; ++i) {
-    x = x * 1103515245u + 12345u;  // a fixed sequence of endpoints
-    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
-  }
+  const std::string input = arcs_from_a_fixed_sequence(3'000'000, 12345);
   const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 96 * 1024);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "isomorfismo: error: out of memory\n");
@@ -172,13 +179,7 @@ TEST(Memory, MillionArcGraphFitsUnderAModestLimit) {
   // nothing may be set aside ahead for speed (room for the arcs as large as
   // the input file, for the texts, for the lists in one piece): what fits
   // must still fit.
-  std::string input = "65535";
-  input.reserve(16 << 20);
-  uint32_t x = 54321;
-  for (int i = 0; i < 1'000'000; ++i) {
-    x = x * 1103515245u + 12345u;  // a fixed sequence of endpoints
-    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
-  }
+  const std::string input = arcs_from_a_fixed_sequence(1'000'000, 54321);
   const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 48 * 1024);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, 0);
