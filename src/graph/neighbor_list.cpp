@@ -34,8 +34,7 @@ void NeighborList::expect_entries(size_t count) {
   if (count > kInline) pool().expect(count * sizeof(Vertex*));
 }
 
-NeighborList::~NeighborList() {
-  if (is_inline()) return;
+void NeighborList::release_room() {
   delete heap_.queue;
   give_back_room(heap_.entries, capacity_);
 }

@@ -30,7 +30,9 @@ class NeighborList {
   static void expect_entries(size_t count);
 
   NeighborList() = default;
-  ~NeighborList();
+  ~NeighborList() {
+    if (!is_inline()) release_room();  // most lists never leave the record
+  }
   NeighborList(const NeighborList&) = delete;
   NeighborList& operator=(const NeighborList&) = delete;
 
@@ -103,6 +105,7 @@ class NeighborList {
   size_t queued() const { return !is_inline() && heap_.queue ? heap_.queue->size() : 0; }
   void grow(size_t at_least);
   void drop_queue();
+  void release_room();
   /// Moves the entries to room for exactly `room` entries (inline when they fit).
   void move_to(size_t room);
 
