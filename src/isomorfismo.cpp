@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
     reserve_heap_in_huge_pages();
     FdSource input(STDIN_FILENO);
-    run(input, output);
+    run(input, output, {}, GraphEnd::kKeepUntilExit);
     return 0;
   } catch (const InputError& e) {
     return fail(e.what());

@@ -1,14 +1,17 @@
-// Whole runs in-process on graphs whose expression is far longer than memory.
+// Whole runs in-process: expressions far longer than memory, and what a run
+// leaves behind.
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "io/byte_stream.h"
+#include "traversal/post_order.h"
 
 namespace {
 
@@ -81,6 +84,25 @@ TEST(LongExpression, TwinBranchesOfAstronomicalLengthAreSortedAtOnce) {
   EXPECT_THROW(run(source, sink), StreamError);
   EXPECT_EQ(sink.text().substr(0, 24), "C(G): 1(7(1)(1(21(7(1(21");
   EXPECT_EQ(sink.text().find_first_not_of("()0123456789", 6), std::string::npos);
+}
+
+// Whether a run lets its vertices go: a handle taken during the run outlives
+// them only when the graph is released.
+TEST(GraphEnd, KeptVerticesOutliveTheRunAndReleasedOnesDoNot) {
+  const struct {
+    GraphEnd end;
+    bool alive_after;
+  } cases[] = {{GraphEnd::kRelease, false}, {GraphEnd::kKeepUntilExit, true}};
+  for (const auto& c : cases) {
+    MemorySource source("4 1 2 2 3 3 2 2 4");
+    StringSink sink;
+    std::weak_ptr<Vertex> loop_test;
+    run(
+        source, sink, [&](const Vertex::VertexList& list) { loop_test = list[1]; }, c.end);
+    EXPECT_EQ(sink.text(), "C(G): 1(21(4(1)(1)))\n");
+    EXPECT_EQ(!loop_test.expired(), c.alive_after);
+    EXPECT_TRUE(topological_sort.empty()) << "the next run starts from an empty finishing order";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "driver/run.h"
 
+#include <utility>
+#include <vector>
+
 #include "decomposition/decomposition.h"
 #include "graph/arena.h"
 #include "graph/vertex.h"
@@ -11,12 +14,29 @@
 
 namespace {
 
-// Releases the graph, and the finishing order that refers to it, on every way
-// out of a run, errors included, so that the next run in the same process
-// starts clean and leak checkers stay meaningful.
-struct GraphRelease {
+// Lists of shared references handed over for the rest of the process. They
+// stay reachable from here, so leak checkers do not count them as lost.
+std::vector<Vertex::VertexList>& kept_lists() {
+  static auto* const lists = new std::vector<Vertex::VertexList>;
+  return *lists;
+}
+
+void keep_until_exit(Vertex::VertexList& list) { kept_lists().push_back(std::move(list)); }
+
+// Ends the graph, and the finishing order that refers to it, on every way out
+// of a run, errors included. Released, the next run in the same process
+// starts clean and leak checkers stay meaningful; kept, the graph goes with
+// the process, which takes its memory back at once, where letting tens of
+// thousands of shared records go one by one costs as long as numbering them.
+struct GraphEnding {
   Vertex::VertexList& vertices;
-  ~GraphRelease() {
+  const GraphEnd end;
+  ~GraphEnding() {
+    if (end == GraphEnd::kKeepUntilExit) {
+      keep_until_exit(topological_sort);
+      keep_until_exit(vertices);
+      return;
+    }
     // The finishing order goes first, so that the records are destroyed with
     // the vertex list, in the order they lie in memory.
     topological_sort.clear();
@@ -26,7 +46,7 @@ struct GraphRelease {
 
 }  // namespace
 
-void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) {
+void run(InputSource& input, OutputSink& output, const GraphInspector& inspect, GraphEnd end) {
   topological_sort.clear();
   reset_text_store();
 
@@ -34,7 +54,7 @@ void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) 
   NumberScanner scanner(input);
   const uint32_t n = read_vertex_count(scanner);
   Vertex::VertexList vertices = create_vertex_list(n);
-  GraphRelease release{vertices};
+  GraphEnding ending{vertices, end};
   topological_sort.reserve(n);
   if (!memory_is_limited()) reserve_text_store(n);
   read_arcs(scanner, vertices);
@@ -42,6 +62,7 @@ void run(InputSource& input, OutputSink& output, const GraphInspector& inspect) 
   // Numbering.
   Stack stack(n);
   post_order_from_roots(vertices, stack);
+  if (end == GraphEnd::kKeepUntilExit) keep_until_exit(stack.items);  // numbering was its only use
 
   // Decomposition.
   const Text expression = DjikstraIsomorphism(vertices);

@@ -10,8 +10,16 @@
 /// is written; lets checkers look at the store's invariants.
 using GraphInspector = std::function<void(const Vertex::VertexList&)>;
 
+/// What becomes of the graph when a run ends.
+enum class GraphEnd {
+  kRelease,        ///< released before run returns
+  kKeepUntilExit,  ///< held for a process that ends right after the run
+};
+
 /// Reads the graph from `input` and writes the line "C(G): <expression>\n" to
 /// `output`. Throws InputError for rejected input (nothing is written then),
 /// StreamError for a failed read or write, std::bad_alloc when memory runs out.
-/// Leaves no graph behind, so it can be called again in the same process.
-void run(InputSource& input, OutputSink& output, const GraphInspector& inspect = {});
+/// Released, it leaves no graph behind, so it can be called again in the same
+/// process.
+void run(InputSource& input, OutputSink& output, const GraphInspector& inspect = {},
+         GraphEnd end = GraphEnd::kRelease);
