@@ -6,14 +6,20 @@
 namespace {
 
 // Scratch kept for its capacity across calls; the run has one thread.
-std::vector<Vertex*> saved_successors, work, taken;
+std::vector<Vertex*> handles, saved_successors, work, taken;
 
 }  // namespace
 
 void contractGraph(Vertex::VertexList& members, char code) {
+  handles.clear();
+  for (const std::shared_ptr<Vertex>& m : members) handles.push_back(m.get());
+  contractGraph(std::span<Vertex* const>(handles), code);
+}
+
+void contractGraph(std::span<Vertex* const> members, char code) {
   assert(!members.empty() && (code != 'f' || members.size() >= 2) && "too few members");
-  Vertex* first = members.front().get();
-  Vertex* last = members.back().get();
+  Vertex* first = members.front();
+  Vertex* last = members.back();
   const std::span<Vertex* const> exits = last->out_neighbors.entries();
   saved_successors.assign(exits.begin(), exits.end());
 
@@ -24,7 +30,7 @@ void contractGraph(Vertex::VertexList& members, char code) {
   // each vertex as it is taken.
   work.clear();
   work.push_back(last);
-  if (code == 'f') work.push_back(members[1].get());  // the body: no predecessor of the exit
+  if (code == 'f') work.push_back(members[1]);  // the body: no predecessor of the exit
   taken.clear();
   const uint16_t first_number = first->post_number;
   while (!work.empty()) {

@@ -98,7 +98,6 @@ bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b) {
 }
 
 Text DjikstraIsomorphism(Vertex::VertexList& list) {
-  Vertex::VertexList members;
   const size_t count = topological_sort.size();
   for (size_t i = 0; i < count; ++i) {
     // The classifier reads each vertex, its successor list and its first
@@ -112,9 +111,8 @@ Text DjikstraIsomorphism(Vertex::VertexList& list) {
     const PrimeMatch match = whichPrimeSubgraph(v);
     if (match.first == '0') continue;
     write_text(match, v);
-    members.clear();
-    for (Vertex* m : match.second) members.push_back(shared_reference(list, m));
-    contractGraph(members, match.first);
+    const MemberList& members = match.second;
+    contractGraph(std::span<Vertex* const>(members.begin(), members.size()), match.first);
   }
   return list.front()->label;
 }
