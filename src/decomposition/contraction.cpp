@@ -8,6 +8,22 @@ namespace {
 // Scratch kept for its capacity across calls; the run has one thread.
 std::vector<Vertex*> handles, saved_successors, work, taken;
 
+// The contraction when the last member's one predecessor is the first, as in
+// every sequence: the walk would take the last member alone. Its successors
+// move to the first member directly, with the same end state.
+void fold_sole_successor(Vertex* first, Vertex* last) {
+  last->contract_mark = 1;  // taken, as the walk marks it
+  first->out_neighbors.assign(last->out_neighbors.begin(), last->out_neighbors.end());
+  first->out_degree = last->out_degree;
+  for (Vertex* w : first->out_neighbors) w->in_neighbors.erase_first_later(last);
+  for (Vertex* w : first->out_neighbors) w->in_neighbors.push_back(first);
+  last->out_neighbors.clear();
+  last->in_neighbors.clear();
+  last->out_degree = 0;
+  last->in_degree = 0;
+  first->contract_mark = 0;
+}
+
 }  // namespace
 
 void contractGraph(Vertex::VertexList& members, char code) {
@@ -20,6 +36,11 @@ void contractGraph(std::span<Vertex* const> members, char code) {
   assert(!members.empty() && (code != 'f' || members.size() >= 2) && "too few members");
   Vertex* first = members.front();
   Vertex* last = members.back();
+  if (code != 'f' && last != first && last->in_degree == 1 && last->in_neighbors.front() == first &&
+      last->contract_mark == 0) {
+    fold_sole_successor(first, last);
+    return;
+  }
   const std::span<Vertex* const> exits = last->out_neighbors.entries();
   saved_successors.assign(exits.begin(), exits.end());
 

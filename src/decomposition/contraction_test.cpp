@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {2},
                      {{'b', {2, 3}}},
                      {V{1, {2}, {}, 0}, V{2, {2}, {1, 2}, 0}, V{3, {}, {}, 1}}},
+        // Both parallel arcs 3→4 pass to 2, behind the exit's other predecessor.
+        ContractCase{
+            "SequenceHandsOverParallelExits",
+            5,
+            {{1, 2}, {2, 3}, {3, 4}, {3, 4}, {5, 4}},
+            {2},
+            {{'b', {2, 3}}},
+            {V{2, {4, 4}, {1}, 0}, V{3, {}, {}, 1}, V{4, {}, {5, 2, 2}, 0}, V{5, {4}, {}, 0}}},
         // Numbers 1..6 for 5, 3, 6, 4, 2, 1: 6 finishes before 2 and is swept
         // in as a predecessor of 3, taking the arc 1→6 with it.
         ContractCase{"PredecessorFinishingBeforeTheFirstMemberIsSwept",
