@@ -18,7 +18,10 @@ namespace {
 constexpr size_t kHeapStep = 64 << 20;
 constexpr size_t kBlockHeader = 16;
 
-void* g_below_boundary = nullptr;  // held for the process
+// Held for the process. Volatile, since a block that is never read would
+// otherwise be optimised away, and the run's first blocks would take the
+// small pages below the boundary instead.
+void* volatile g_below_boundary = nullptr;
 
 }  // namespace
 
