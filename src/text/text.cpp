@@ -267,11 +267,12 @@ std::string to_string(const Text& text) {
 }
 
 void reserve_text_store(size_t vertices) {
-  // About one piece per structure, and a handful of parts in each; more
-  // only costs a move of the store.
+  // At most one piece per structure, with three parts in the usual one;
+  // more only costs a move of the store. Room beyond that would cost its
+  // first touch for nothing.
   Store& s = store();
-  s.pieces.reserve(2 * vertices + 16);
-  s.children.reserve(4 * vertices + 16);
+  s.pieces.reserve(vertices + 16);
+  s.children.reserve(3 * vertices + 16);
 }
 
 void reset_text_store() {
