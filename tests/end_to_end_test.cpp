@@ -149,8 +149,8 @@ std::string arcs_from_a_fixed_sequence(int count, uint32_t seed) {
 
 TEST(Memory, RunningOutExitsOneWithMessage) {
   if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
-  // Three million arcs need well over the 96 MiB of address space allowed.
-  const std::string input = arcs_from_a_fixed_sequence(3'000'000, 12345);
+  // Four million arcs need well over the 96 MiB of address space allowed.
+  const std::string input = arcs_from_a_fixed_sequence(4'000'000, 12345);
   const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 96 * 1024);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "isomorfismo: error: out of memory\n");

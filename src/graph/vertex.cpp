@@ -8,36 +8,61 @@
 
 namespace {
 
-// Records come from one arena per vertex list: one allocation per chunk
+// Records come from one pool for the process: one allocation per chunk
 // instead of one per vertex, and records that sit together in memory. Each
-// vertex keeps its own reference count; the arena counts the records still
-// alive and goes with the last of them, whoever holds it.
-struct RecordArena {
-  Arena arena;
-  size_t live = 0;
+// vertex keeps its own reference count; a released record's memory is taken
+// again by the next graph's records. The allocator needs no state, so a
+// record's control block carries no pointer to it.
+class RecordPool {
+ public:
+  void expect(size_t bytes) { arena_.expect(bytes); }
+  void* take(size_t bytes) {
+    if (free_ != nullptr && bytes == free_bytes_) {
+      FreeRecord* record = free_;
+      free_ = record->next;
+      return record;
+    }
+    return arena_.take(bytes, kAlignment);
+  }
+  void give_back(void* p, size_t bytes) noexcept {
+    // Every record has the same size; a block of another size stays unused.
+    if (free_ != nullptr && bytes != free_bytes_) return;
+    free_bytes_ = bytes;
+    free_ = new (p) FreeRecord{free_};
+  }
+
+ private:
+  static constexpr size_t kAlignment = 16;
+  struct FreeRecord {
+    FreeRecord* next;
+  };
+  Arena arena_;
+  FreeRecord* free_ = nullptr;
+  size_t free_bytes_ = 0;
 };
 
-template <typename T>
-struct SharedArenaAllocator {
-  using value_type = T;
-  explicit SharedArenaAllocator(RecordArena* a) : records(a) {}
-  template <typename U>
-  SharedArenaAllocator(const SharedArenaAllocator<U>& other) : records(other.records) {}
-  T* allocate(size_t n) {
-    void* p = records->arena.take(n * sizeof(T), alignof(T));
-    ++records->live;
-    return static_cast<T*>(p);
-  }
-  // A record's memory is not reused: all of them are made at the start.
-  void deallocate(T* /*p*/, size_t /*n*/) noexcept {
-    if (--records->live == 0) delete records;
-  }
-  template <typename U>
-  bool operator==(const SharedArenaAllocator<U>& other) const {
-    return records == other.records;
-  }
+// Never destroyed: records referred to from other objects with static
+// storage may outlive any destruction order at exit.
+RecordPool& record_pool() {
+  static auto* const pool = new RecordPool;
+  return *pool;
+}
 
-  RecordArena* records;
+template <typename T>
+struct PooledAllocator {
+  using value_type = T;
+  PooledAllocator() = default;
+  template <typename U>
+  explicit PooledAllocator(const PooledAllocator<U>& /*other*/) {}
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= 16, "records are 16-byte aligned");
+    return static_cast<T*>(record_pool().take(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { record_pool().give_back(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PooledAllocator<U>& /*other*/) const {
+    return true;
+  }
 };
 
 // An emptied list gives its memory back; a list that keeps entries keeps its
@@ -60,30 +85,15 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list;
   if (n == 0) return list;
   list.reserve(n);
-  auto* records = new RecordArena();
-  // The records with their control blocks, which hold the count and the allocator.
-  records->arena.expect(size_t{n} * (sizeof(Vertex) + 24));
-  // This function holds one count of its own while it works, so that the
-  // arena outlives a failure at any record, the first included.
-  ++records->live;
-  const auto let_go = [records] {
-    if (--records->live == 0) delete records;
-  };
-  const SharedArenaAllocator<Vertex> allocator(records);
-  try {
-    for (uint32_t i = 0; i < n; ++i) {
-      std::shared_ptr<Vertex> v = std::allocate_shared<Vertex>(allocator);
-      v->id = static_cast<uint16_t>(i + 1);
-      v->label = Text::one();
-      v->contract_mark = 0;
-      list.push_back(std::move(v));
-    }
-  } catch (...) {
-    list.clear();
-    let_go();
-    throw;
+  // The records with their control blocks, which hold the counts.
+  record_pool().expect(size_t{n} * (sizeof(Vertex) + 16));
+  for (uint32_t i = 0; i < n; ++i) {
+    std::shared_ptr<Vertex> v = std::allocate_shared<Vertex>(PooledAllocator<Vertex>());
+    v->id = static_cast<uint16_t>(i + 1);
+    v->label = Text::one();
+    v->contract_mark = 0;
+    list.push_back(std::move(v));
   }
-  let_go();
   return list;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,22 @@ TEST_F(VertexStore, FreeVertexListBreaksCyclesAndKeepsDegrees) {
   // Nothing but the list held them once the arcs were gone.
   EXPECT_TRUE(two.expired());
   EXPECT_TRUE(three.expired());
+}
+
+// A process that makes graph after graph (a fuzzer, a test run) must not grow
+// with each: the next graph's records take the memory of released ones.
+TEST_F(VertexStore, ReleasedRecordsAreTakenByTheNextGraph) {
+  graph = make_graph(3, {{1, 2}, {2, 3}});
+  std::vector<const Vertex*> before;
+  for (const auto& v : graph) before.push_back(v.get());
+  free_vertex_list(graph);
+
+  graph = create_vertex_list(3);
+  std::vector<const Vertex*> after;
+  for (const auto& v : graph) after.push_back(v.get());
+  EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), before.begin()));
+  for (const auto& v : graph) EXPECT_EQ(label_text(*v), "1") << "a taken record starts afresh";
+  EXPECT_EQ(invariant_violations(graph), "");
 }
 
 }  // namespace
