@@ -1,7 +1,6 @@
 #include "driver/run.h"
 
 #include <utility>
-#include <vector>
 
 #include "decomposition/decomposition.h"
 #include "graph/arena.h"
@@ -14,14 +13,20 @@
 
 namespace {
 
-// Lists of shared references handed over for the rest of the process. They
-// stay reachable from here, so leak checkers do not count them as lost.
-std::vector<Vertex::VertexList>& kept_lists() {
-  static auto* const lists = new std::vector<Vertex::VertexList>;
-  return *lists;
-}
+// What a kept run hands over for the rest of the process. It stays reachable
+// from here, so leak checkers do not count it as lost. Moving lists into it
+// allocates nothing, so that a run ending in "out of memory" can still hand
+// them over.
+struct KeptGraph {
+  Vertex::VertexList vertices;
+  Vertex::VertexList finishing_order;
+  Vertex::VertexList stack_slots;
+};
 
-void keep_until_exit(Vertex::VertexList& list) { kept_lists().push_back(std::move(list)); }
+KeptGraph& kept_graph() {
+  static auto* const kept = new KeptGraph;
+  return *kept;
+}
 
 // Ends the graph, and the finishing order that refers to it, on every way out
 // of a run, errors included. Released, the next run in the same process
@@ -30,11 +35,11 @@ void keep_until_exit(Vertex::VertexList& list) { kept_lists().push_back(std::mov
 // thousands of shared records go one by one costs as long as numbering them.
 struct GraphEnding {
   Vertex::VertexList& vertices;
-  const GraphEnd end;
+  KeptGraph* const kept;  // null when released
   ~GraphEnding() {
-    if (end == GraphEnd::kKeepUntilExit) {
-      keep_until_exit(topological_sort);
-      keep_until_exit(vertices);
+    if (kept != nullptr) {
+      kept->finishing_order = std::move(topological_sort);
+      kept->vertices = std::move(vertices);
       return;
     }
     // The finishing order goes first, so that the records are destroyed with
@@ -49,12 +54,13 @@ struct GraphEnding {
 void run(InputSource& input, OutputSink& output, const GraphInspector& inspect, GraphEnd end) {
   topological_sort.clear();
   reset_text_store();
+  KeptGraph* const kept = end == GraphEnd::kKeepUntilExit ? &kept_graph() : nullptr;
 
   // Input.
   NumberScanner scanner(input);
   const uint32_t n = read_vertex_count(scanner);
   Vertex::VertexList vertices = create_vertex_list(n);
-  GraphEnding ending{vertices, end};
+  GraphEnding ending{vertices, kept};
   topological_sort.reserve(n);
   if (!memory_is_limited()) reserve_text_store(n);
   read_arcs(scanner, vertices);
@@ -62,7 +68,7 @@ void run(InputSource& input, OutputSink& output, const GraphInspector& inspect, 
   // Numbering.
   Stack stack(n);
   post_order_from_roots(vertices, stack);
-  if (end == GraphEnd::kKeepUntilExit) keep_until_exit(stack.items);  // numbering was its only use
+  if (kept != nullptr) kept->stack_slots = std::move(stack.items);  // numbering was its only use
 
   // Decomposition.
   const Text expression = DjikstraIsomorphism(vertices);
