@@ -80,6 +80,12 @@ const LineCase kStructures[] = {
     {"4 1 2 2 3 3 2 3 4", "C(G): 1(21(5(1)(1)))"},
     {"4 1 2 2 3 3 4 3 2", "C(G): 1(21(5(1)(1)))"},
     {"6 1 2 2 3 3 2 3 4 4 5 5 4 5 6", "C(G): 1(21(5(1)(1(5(1)(1)))))"},
+    // 4 has 33 predecessors, a list long enough to put a removal off, and
+    // the run ends with the removal of 2 still owed: no leak.
+    {"4 1 2 2 4"
+     " 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4"
+     " 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4 3 4",
+     "C(G): 1(21)"},
 };
 INSTANTIATE_TEST_SUITE_P(Structures, PrintedLine, testing::ValuesIn(kStructures));
 

@@ -6,7 +6,39 @@
 #include <bit>
 #include <utility>
 
+// Under the leak checker, the arena's mappings are scanned like the heap:
+// records and lists kept there point at heap blocks (a list's queue of
+// erasures), which would otherwise look lost while still in use.
+#if defined(__SANITIZE_ADDRESS__)
+#define ISOMORFISMO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ISOMORFISMO_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ISOMORFISMO_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+void scan_for_leaks(void* p, size_t bytes) {
+#ifdef ISOMORFISMO_LEAK_CHECKED
+  __lsan_register_root_region(p, bytes);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void stop_scanning(void* p, size_t bytes) {
+#ifdef ISOMORFISMO_LEAK_CHECKED
+  __lsan_unregister_root_region(p, bytes);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
 
 size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
 
@@ -20,11 +52,15 @@ bool memory_is_limited() {
   return false;
 }
 
-void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept { munmap(p, bytes); }
+void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept {
+  stop_scanning(p, bytes);
+  munmap(p, bytes);
+}
 
 std::byte* Arena::map(size_t bytes) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
+  scan_for_leaks(p, bytes);
   std::unique_ptr<std::byte[], ChunkDeleter> chunk(static_cast<std::byte*>(p), ChunkDeleter{bytes});
   chunks_.push_back(std::move(chunk));
   return chunks_.back().get();
