@@ -179,7 +179,7 @@ struct Outcome {
   bool capped = false;
 };
 
-Outcome checked_run(std::string_view bytes, bool must_reject) {
+Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end) {
   MemorySource input(bytes);
   CappedSink output;
   Outcome outcome;
@@ -191,7 +191,7 @@ Outcome checked_run(std::string_view bytes, bool must_reject) {
   };
 
   try {
-    run(input, output, inspect);
+    run(input, output, inspect, end);
   } catch (const InputError& e) {
     FUZZ_CHECK(must_reject, "valid input rejected", e.what());
     FUZZ_CHECK(output.bytes_written() == 0, "rejected input wrote text",
@@ -216,7 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Reading reading(bytes);
   const bool must_reject = reading.must_reject();
-  const Outcome first = checked_run(bytes, must_reject);
+  // The first run ends as the executable's does, keeping its graph until the
+  // next input's first run replaces it.
+  const Outcome first = checked_run(bytes, must_reject, GraphEnd::kKeepUntilExit);
   if (must_reject || reading.count() == kMaxVertices) return 0;
 
   if (reading.count() <= kModelVertices && reading.arcs().size() <= kModelArcs) {
@@ -227,9 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // An appended vertex has no arcs: a root numbered after every other vertex
   // and decomposed on its own, so vertex 1's line stays as it was. This also
-  // shows that nothing of the first run lingered into the second.
+  // shows that nothing of the first run, kept as it is, lingered into the
+  // second.
   const std::string raised = reading.with_count_raised(1);
-  const Outcome second = checked_run(raised, /*must_reject=*/false);
+  const Outcome second = checked_run(raised, /*must_reject=*/false, GraphEnd::kRelease);
   FUZZ_CHECK(second.capped == first.capped && second.text == first.text,
              "an appended isolated vertex changed the line",
              first.text.substr(0, 100) + " became " + second.text.substr(0, 100));
