@@ -6,39 +6,23 @@
 #include <bit>
 #include <utility>
 
-// Under the leak checker, the arena's mappings are scanned like the heap:
-// records and lists kept there point at heap blocks (a list's queue of
-// erasures), which would otherwise look lost while still in use.
-#if defined(__SANITIZE_ADDRESS__)
-#define ISOMORFISMO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ISOMORFISMO_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef ISOMORFISMO_LEAK_CHECKED
+#include "sanitizers.h"
+#if ISOMORFISMO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
 
-void scan_for_leaks(void* p, size_t bytes) {
-#ifdef ISOMORFISMO_LEAK_CHECKED
-  __lsan_register_root_region(p, bytes);
+// Under the leak checker, the arena's mappings are scanned like the heap:
+// records and lists kept there point at heap blocks (a list's queue of
+// erasures), which would otherwise look lost while still in use.
+#if ISOMORFISMO_ADDRESS_SANITIZER
+void scan_for_leaks(void* p, size_t bytes) { __lsan_register_root_region(p, bytes); }
+void stop_scanning(void* p, size_t bytes) { __lsan_unregister_root_region(p, bytes); }
 #else
-  (void)p;
-  (void)bytes;
+void scan_for_leaks(void* /*p*/, size_t /*bytes*/) {}
+void stop_scanning(void* /*p*/, size_t /*bytes*/) {}
 #endif
-}
-
-void stop_scanning(void* p, size_t bytes) {
-#ifdef ISOMORFISMO_LEAK_CHECKED
-  __lsan_unregister_root_region(p, bytes);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
 
 size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
 

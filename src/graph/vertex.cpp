@@ -15,6 +15,8 @@ namespace {
 // record's control block carries no pointer to it.
 class RecordPool {
  public:
+  static constexpr size_t kAlignment = 16;
+
   void expect(size_t bytes) { arena_.expect(bytes); }
   void* take(size_t bytes) {
     if (free_ != nullptr && bytes == free_bytes_) {
@@ -32,7 +34,6 @@ class RecordPool {
   }
 
  private:
-  static constexpr size_t kAlignment = 16;
   struct FreeRecord {
     FreeRecord* next;
   };
@@ -55,7 +56,7 @@ struct PooledAllocator {
   template <typename U>
   explicit PooledAllocator(const PooledAllocator<U>& /*other*/) {}
   T* allocate(size_t n) {
-    static_assert(alignof(T) <= 16, "records are 16-byte aligned");
+    static_assert(alignof(T) <= RecordPool::kAlignment, "records are aligned by the pool");
     return static_cast<T*>(record_pool().take(n * sizeof(T)));
   }
   void deallocate(T* p, size_t n) noexcept { record_pool().give_back(p, n * sizeof(T)); }

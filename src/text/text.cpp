@@ -128,12 +128,15 @@ uint64_t pair_key(uint32_t a, uint32_t b) {
 int text_compare(const Text& a, const Text& b) {
   if (a.is(b)) return 0;
   Store& s = store();
+  // The bytes two pieces have in common in length, compared.
+  const auto compare_common = [&s](const Piece& x, const Piece& y) {
+    return std::memcmp(s.bytes.data() + x.begin, s.bytes.data() + y.begin,
+                       std::min(x.count, y.count));
+  };
   const Piece& pa = s.pieces[a.piece()];
   const Piece& pb = s.pieces[b.piece()];
   if (is_bytes(pa) && is_bytes(pb)) {  // short texts are flat: one comparison
-    const int order = std::memcmp(s.bytes.data() + pa.begin, s.bytes.data() + pb.begin,
-                                  std::min(pa.count, pb.count));
-    if (order != 0) return order;
+    if (const int order = compare_common(pa, pb); order != 0) return order;
     return (pa.count > pb.count) - (pa.count < pb.count);
   }
   // Labels mostly differ within their first run of bytes ("1(2", "1(6(",
@@ -141,9 +144,7 @@ int text_compare(const Text& a, const Text& b) {
   const Piece& head_a = is_bytes(pa) ? pa : s.pieces[s.children[pa.begin]];
   const Piece& head_b = is_bytes(pb) ? pb : s.pieces[s.children[pb.begin]];
   if (is_bytes(head_a) && is_bytes(head_b)) {
-    const int order = std::memcmp(s.bytes.data() + head_a.begin, s.bytes.data() + head_b.begin,
-                                  std::min(head_a.count, head_b.count));
-    if (order != 0) return order;
+    if (const int order = compare_common(head_a, head_b); order != 0) return order;
     // A flat text that ends within the other's first run is a proper prefix
     // of it: a join is longer than its first part.
     if (is_bytes(pa) && pa.count <= head_b.count) return -1;
