@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,6 +57,12 @@ class NeighborList {
 
   void push_back(Vertex* v) {
     if (stored_ == capacity_) grow(size_t{stored_} + 1);
+    data()[stored_++] = v;
+  }
+  /// Appends v into room reserved before. Precondition: size() is below the
+  /// room (reserve), or below 2 for a list that never left the record.
+  void push_back_reserved(Vertex* v) {
+    assert(stored_ < capacity_ && "room was reserved");
     data()[stored_++] = v;
   }
   /// Appends `count` entries left for the caller to fill, and returns where

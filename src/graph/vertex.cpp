@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "graph/arena.h"
@@ -108,6 +109,56 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   ++b->in_degree;
 }
 
+namespace {
+
+// The arcs' entries written in place: each list has room for its new ones.
+void fill_in_place(Vertex::VertexList& list, std::span<const uint16_t> arcs,
+                   std::span<const uint32_t> added) {
+  const size_t n = list.size();
+  for (size_t v = 0; v < n; ++v) {
+    Vertex& vertex = *list[v];
+    vertex.out_neighbors.reserve(vertex.out_neighbors.size() + added[v]);
+    vertex.in_neighbors.reserve(vertex.in_neighbors.size() + added[n + v]);
+    vertex.out_degree += added[v];
+    vertex.in_degree += static_cast<int32_t>(added[n + v]);
+  }
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    Vertex* source = list[arcs[i] - 1U].get();
+    Vertex* target = list[arcs[i + 1] - 1U].get();
+    source->out_neighbors.push_back_reserved(target);
+    target->in_neighbors.push_back_reserved(source);
+  }
+}
+
+// The arcs' entries written through an array that holds, for each vertex,
+// its handle and where its lists' next new entries go: an arc reads one
+// place for each of its ends, and never waits on the records it writes.
+void fill_through_cursors(Vertex::VertexList& list, std::span<const uint16_t> arcs,
+                          std::span<const uint32_t> added) {
+  struct Ends {
+    Vertex* vertex;
+    Vertex** next_successor;
+    Vertex** next_predecessor;
+  };
+  const size_t n = list.size();
+  const auto ends = std::make_unique_for_overwrite<Ends[]>(n);
+  for (size_t v = 0; v < n; ++v) {
+    Vertex& vertex = *list[v];
+    ends[v] = {&vertex, vertex.out_neighbors.append_unset(added[v]),
+               vertex.in_neighbors.append_unset(added[n + v])};
+    vertex.out_degree += added[v];
+    vertex.in_degree += static_cast<int32_t>(added[n + v]);
+  }
+  for (size_t i = 0; i < arcs.size(); i += 2) {
+    Ends& source = ends[arcs[i] - 1U];
+    Ends& target = ends[arcs[i + 1] - 1U];
+    *source.next_successor++ = target.vertex;
+    *target.next_predecessor++ = source.vertex;
+  }
+}
+
+}  // namespace
+
 void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
   // Each list is sized once for all its new arcs, then every arc is written
   // straight to its place on both ends, in input order. Adding the arcs one by
@@ -115,27 +166,25 @@ void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
   assert(arcs.size() % 2 == 0 && "arcs come in pairs");
   const size_t n = list.size();
   std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
+  size_t near_sources = 0;                // arcs whose source is close to the one before
+  uint16_t previous_source = 0;
   for (size_t i = 0; i < arcs.size(); i += 2) {
     assert(arcs[i] >= 1 && arcs[i] <= n && arcs[i + 1] >= 1 && arcs[i + 1] <= n &&
            "arc endpoint out of range");
     ++added[arcs[i] - 1];
     ++added[n + arcs[i + 1] - 1U];
+    near_sources += static_cast<uint16_t>(arcs[i] - previous_source + 8) <= 16;
+    previous_source = arcs[i];
   }
   // An arc has an entry at each end.
   if (!memory_is_limited()) NeighborList::expect_entries(arcs.size());
-  std::vector<Vertex**> next(2 * n);  // where each list's next new entry goes
-  for (size_t v = 0; v < n; ++v) {
-    Vertex& vertex = *list[v];
-    next[v] = vertex.out_neighbors.append_unset(added[v]);
-    next[n + v] = vertex.in_neighbors.append_unset(added[n + v]);
-    vertex.out_degree += added[v];
-    vertex.in_degree += static_cast<int32_t>(added[n + v]);
-  }
-  for (size_t i = 0; i < arcs.size(); i += 2) {
-    const size_t u = arcs[i] - 1U;
-    const size_t v = arcs[i + 1] - 1U;
-    *next[u]++ = list[v].get();
-    *next[n + v]++ = list[u].get();
+  // Arcs listed in program order, as compilers write them, reach the records
+  // nearly in memory order, and are best written in place. Scattered arcs
+  // would wait on a scattered record for every entry.
+  if (2 * near_sources >= arcs.size() / 2) {  // at least half the arcs
+    fill_in_place(list, arcs, added);
+  } else {
+    fill_through_cursors(list, arcs, added);
   }
 }
 

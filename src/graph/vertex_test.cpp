@@ -165,6 +165,37 @@ TEST_F(VertexStore, FreeVertexListBreaksCyclesAndKeepsDegrees) {
   EXPECT_TRUE(three.expired());
 }
 
+// Arcs added all at once land as if added one by one, whether they come in
+// program order or scattered, onto lists that hold arcs already: parallel
+// arcs, a self arc, and lists that outgrow the record on both ends.
+TEST_F(VertexStore, ArcsAddedAtOnceLandAsOneByOne) {
+  const EdgeList kPresent = {{1, 2}, {9, 2}};
+  const std::vector<std::pair<const char*, EdgeList>> kCases = {
+      {"in program order",
+       {{1, 2}, {1, 3}, {1, 2}, {2, 2}, {2, 4}, {3, 2}, {4, 2}, {4, 5}, {5, 1}, {6, 2}}},
+      {"scattered",
+       {{1, 20}, {12, 2}, {30, 2}, {2, 2}, {20, 12}, {38, 1}, {1, 20}, {25, 30}, {9, 38}, {2, 9}}},
+  };
+  for (const auto& [name, arcs] : kCases) {
+    SCOPED_TRACE(name);
+    EdgeList all = kPresent;
+    all.insert(all.end(), arcs.begin(), arcs.end());
+    Vertex::VertexList one_by_one = make_graph(40, all);
+
+    graph = make_graph(40, kPresent);
+    std::vector<uint16_t> flat;
+    for (const auto& [u, v] : arcs) {
+      flat.push_back(static_cast<uint16_t>(u));
+      flat.push_back(static_cast<uint16_t>(v));
+    }
+    add_edges(graph, flat);
+    EXPECT_EQ(adjacency_listing(graph), adjacency_listing(one_by_one));
+    EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+    free_vertex_list(one_by_one);
+    free_vertex_list(graph);
+  }
+}
+
 // A process that makes graph after graph (a fuzzer, a test run) must not grow
 // with each: the next graph's records take the memory of released ones.
 TEST_F(VertexStore, ReleasedRecordsAreTakenByTheNextGraph) {
