@@ -30,11 +30,8 @@ NumberScanner::Token NumberScanner::next() {
   // The cursor lives in a local between refills so that it stays in a register.
   const char* p = pos_;
   for (;;) {
+    while (*p == ' ') ++p;  // the usual separator
     const auto c = static_cast<unsigned char>(*p);
-    if (c == ' ') {
-      ++p;
-      continue;
-    }
     if (is_space(c)) {
       if (c == '\n') {
         ++line_;
@@ -43,13 +40,11 @@ NumberScanner::Token NumberScanner::next() {
       ++p;
       continue;
     }
-    if (p == end_) {
-      pos_ = p;
-      const bool more = refill();
-      p = pos_;  // refill moves the cursor to the new chunk, even an empty one
-      if (more) continue;
-    }
-    break;
+    if (p != end_) break;
+    pos_ = p;
+    const bool more = refill();
+    p = pos_;  // refill moves the cursor to the new chunk, even an empty one
+    if (!more) break;
   }
   const TextPosition where = position(p);
   if (p == end_) {
@@ -75,21 +70,18 @@ NumberScanner::Token NumberScanner::next() {
 
   uint64_t value = 0;
   for (;;) {
-    const auto digit = static_cast<unsigned char>(*p - '0');
-    if (digit <= 9) {
+    // A plain loop over the digits, which the compiler lays out as one.
+    for (auto digit = static_cast<unsigned char>(*p - '0'); digit <= 9;
+         digit = static_cast<unsigned char>(*++p - '0')) {
       // Saturates just above the 32-bit range, so any number of digits is safe.
       value = value * 10 + digit;
       if (value > kMaxNumber) value = kMaxNumber + 1;
-      ++p;
-      continue;
     }
-    if (p == end_) {
-      pos_ = p;
-      const bool more = refill();
-      p = pos_;  // refill moves the cursor to the new chunk, even an empty one
-      if (more) continue;
-    }
-    break;
+    if (p != end_) break;
+    pos_ = p;
+    const bool more = refill();
+    p = pos_;  // refill moves the cursor to the new chunk, even an empty one
+    if (!more) break;
   }
   pos_ = p;
   if (value > kMaxNumber) return {Status::kTooLarge, 0, where, 0};
