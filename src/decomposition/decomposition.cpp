@@ -8,6 +8,12 @@
 
 namespace {
 
+// A vertex's fields span two cache lines, and the pass reads from both.
+void prefetch_vertex(const Vertex* v) {
+  __builtin_prefetch(v);
+  __builtin_prefetch(reinterpret_cast<const char*>(v) + sizeof(Vertex) - 1);
+}
+
 void prefetch_first_successors(const Vertex& v) {
   const std::span<Vertex* const> successors = v.out_neighbors.entries();
   if (!successors.empty()) __builtin_prefetch(successors[0]);
@@ -104,7 +110,7 @@ Text DjikstraIsomorphism(Vertex::VertexList& list) {
     // successors, scattered records in a large graph: they are asked for in
     // stages, some visits ahead, each stage reading what the one before
     // brought in.
-    if (i + 8 < count) __builtin_prefetch(topological_sort[i + 8].get());
+    if (i + 8 < count) prefetch_vertex(topological_sort[i + 8].get());
     if (i + 4 < count) topological_sort[i + 4]->out_neighbors.prefetch();
     if (i + 2 < count) prefetch_first_successors(*topological_sort[i + 2]);
     Vertex* v = topological_sort[i].get();
