@@ -32,13 +32,17 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   // not nest.
   static std::vector<Frame> path;
   path.clear();
-  // The successors are scattered records: ask for their states a few ahead
-  // of reading them, first when a vertex is entered, then along its scan.
+  // The successors are scattered records: ask for them a few ahead of
+  // reading them, first when a vertex is entered, then along its scan. Both
+  // cache lines of a record are wanted: the state on one, and on the other
+  // the reference count that entering the vertex raises.
   constexpr size_t kAhead = 8;
-  const auto prefetch_successors = [](std::span<Vertex* const> successors) {
-    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) {
-      __builtin_prefetch(&successors[i]->state);
-    }
+  const auto prefetch_record = [](const Vertex* w) {
+    __builtin_prefetch(w);
+    __builtin_prefetch(&w->state);
+  };
+  const auto prefetch_successors = [&prefetch_record](std::span<Vertex* const> successors) {
+    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) prefetch_record(successors[i]);
   };
   Vertex* vertex = v.get();
   vertex->state = 1;
@@ -50,7 +54,7 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
     const size_t count = successors.size();
     while (next < count && successors[next]->state != 0) {
       ++next;  // on the path (back arc) or finished: skipped
-      if (next + kAhead < count) __builtin_prefetch(&successors[next + kAhead]->state);
+      if (next + kAhead < count) prefetch_record(successors[next + kAhead]);
     }
     if (next == count) {
       finish(stack, *vertex);
