@@ -149,7 +149,18 @@ void fill_through_cursors(Vertex::VertexList& list, std::span<const uint16_t> ar
     vertex.out_degree += added[v];
     vertex.in_degree += static_cast<int32_t>(added[n + v]);
   }
+  // Scattered entries are asked for ahead, in two stages: first an arc's
+  // ends, then, once they are at hand, the places they point to.
+  constexpr size_t kEndsAhead = 32, kPlacesAhead = 16;  // counted in numbers, two per arc
   for (size_t i = 0; i < arcs.size(); i += 2) {
+    if (i + kEndsAhead < arcs.size()) {
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead] - 1U]);
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead + 1] - 1U]);
+    }
+    if (i + kPlacesAhead < arcs.size()) {
+      __builtin_prefetch(ends[arcs[i + kPlacesAhead] - 1U].next_successor, 1);
+      __builtin_prefetch(ends[arcs[i + kPlacesAhead + 1] - 1U].next_predecessor, 1);
+    }
     Ends& source = ends[arcs[i] - 1U];
     Ends& target = ends[arcs[i + 1] - 1U];
     *source.next_successor++ = target.vertex;
