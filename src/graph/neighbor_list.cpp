@@ -80,7 +80,7 @@ void NeighborList::move_to(size_t room) {
   capacity_ = static_cast<uint32_t>(room);
 }
 
-void NeighborList::erase_first_later(Vertex* v) {
+void NeighborList::erase_first_later_long(Vertex* v) {
   // Scanning a short list costs less than remembering the erasure; a long
   // list would be scanned once per erasure, so its erasures wait and go
   // together in one pass.

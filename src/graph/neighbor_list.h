@@ -93,7 +93,16 @@ class NeighborList {
   /// Erases the first occurrence of v, now when that is cheap, else on the
   /// next read. Precondition: counting the queued erasures as done, the list
   /// still holds v.
-  void erase_first_later(Vertex* v);
+  void erase_first_later(Vertex* v) {
+    // The usual list: one or two entries in the record, erased at once.
+    if (is_inline()) {
+      assert((inline_[0] == v || (stored_ == 2 && inline_[1] == v)) && "erasing an absent entry");
+      if (inline_[0] == v) inline_[0] = inline_[1];
+      --stored_;
+      return;
+    }
+    erase_first_later_long(v);
+  }
   /// Erases every entry for which pred(entry) holds, keeping the others' order.
   template <typename Pred>
   void erase_if(Pred pred);
@@ -121,6 +130,7 @@ class NeighborList {
     return data();
   }
   void settle() const;
+  void erase_first_later_long(Vertex* v);
 
   // Queued erasures are applied on the next read, which is logically const.
   // Only long lists queue them, and those are never inline.
