@@ -8,12 +8,6 @@
 
 namespace {
 
-// A vertex's fields span two cache lines, and the pass reads from both.
-void prefetch_vertex(const Vertex* v) {
-  __builtin_prefetch(v);
-  __builtin_prefetch(reinterpret_cast<const char*>(v) + sizeof(Vertex) - 1);
-}
-
 void prefetch_first_successors(const Vertex& v) {
   const std::span<Vertex* const> successors = v.out_neighbors.entries();
   if (!successors.empty()) __builtin_prefetch(successors[0]);

@@ -72,6 +72,13 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
   return list[static_cast<size_t>(v->id) - 1];
 }
 
+/// Asks the processor for v's record ahead of a read. Its fields span two
+/// cache lines; the reference count, just before them, shares the first.
+inline void prefetch_vertex(const Vertex* v) {
+  __builtin_prefetch(v);
+  __builtin_prefetch(reinterpret_cast<const char*>(v) + sizeof(Vertex) - 1);
+}
+
 /// The front of v's successors, or nullptr when it has none.
 inline Vertex* first_successor(const Vertex& v) {
   return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front();

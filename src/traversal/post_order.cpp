@@ -33,16 +33,11 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   static std::vector<Frame> path;
   path.clear();
   // The successors are scattered records: ask for them a few ahead of
-  // reading them, first when a vertex is entered, then along its scan. Both
-  // cache lines of a record are wanted: the state on one, and on the other
-  // the reference count that entering the vertex raises.
+  // reading them, first when a vertex is entered, then along its scan.
+  // Entering a vertex reads its state and raises its reference count.
   constexpr size_t kAhead = 8;
-  const auto prefetch_record = [](const Vertex* w) {
-    __builtin_prefetch(w);
-    __builtin_prefetch(&w->state);
-  };
-  const auto prefetch_successors = [&prefetch_record](std::span<Vertex* const> successors) {
-    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) prefetch_record(successors[i]);
+  const auto prefetch_successors = [](std::span<Vertex* const> successors) {
+    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) prefetch_vertex(successors[i]);
   };
   Vertex* vertex = v.get();
   vertex->state = 1;
@@ -54,7 +49,7 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
     const size_t count = successors.size();
     while (next < count && successors[next]->state != 0) {
       ++next;  // on the path (back arc) or finished: skipped
-      if (next + kAhead < count) prefetch_record(successors[next + kAhead]);
+      if (next + kAhead < count) prefetch_vertex(successors[next + kAhead]);
     }
     if (next == count) {
       finish(stack, *vertex);
