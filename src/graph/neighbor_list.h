@@ -59,12 +59,6 @@ class NeighborList {
     if (stored_ == capacity_) grow(size_t{stored_} + 1);
     data()[stored_++] = v;
   }
-  /// Appends v into room reserved before. Precondition: size() is below the
-  /// room (reserve), or below 2 for a list that never left the record.
-  void push_back_reserved(Vertex* v) {
-    assert(stored_ < capacity_ && "room was reserved");
-    data()[stored_++] = v;
-  }
   /// Appends `count` entries left for the caller to fill, and returns where
   /// they start. They must be filled before the list is next read.
   Vertex** append_unset(size_t count) {
@@ -96,9 +90,14 @@ class NeighborList {
   void erase_first_later(Vertex* v) {
     // The usual list: one or two entries in the record, erased at once.
     if (is_inline()) {
-      assert((inline_[0] == v || (stored_ == 2 && inline_[1] == v)) && "erasing an absent entry");
-      if (inline_[0] == v) inline_[0] = inline_[1];
-      --stored_;
+      if (stored_ > 0 && inline_[0] == v) {
+        inline_[0] = inline_[1];
+        --stored_;
+      } else if (stored_ > 1 && inline_[1] == v) {
+        --stored_;
+      } else {
+        assert(false && "erasing an absent entry");
+      }
       return;
     }
     erase_first_later_long(v);

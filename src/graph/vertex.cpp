@@ -109,38 +109,29 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   ++b->in_degree;
 }
 
-namespace {
-
-// The arcs' entries written in place: each list has room for its new ones.
-void fill_in_place(Vertex::VertexList& list, std::span<const uint16_t> arcs,
-                   std::span<const uint32_t> added) {
+void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
+  // Each list is sized once for all its new arcs, then every arc is written
+  // straight to its place on both ends, in input order. Adding the arcs one by
+  // one would grow the lists step by step, copying them each time.
+  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
   const size_t n = list.size();
-  for (size_t v = 0; v < n; ++v) {
-    Vertex& vertex = *list[v];
-    vertex.out_neighbors.reserve(vertex.out_neighbors.size() + added[v]);
-    vertex.in_neighbors.reserve(vertex.in_neighbors.size() + added[n + v]);
-    vertex.out_degree += added[v];
-    vertex.in_degree += static_cast<int32_t>(added[n + v]);
-  }
+  std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
   for (size_t i = 0; i < arcs.size(); i += 2) {
-    Vertex* source = list[arcs[i] - 1U].get();
-    Vertex* target = list[arcs[i + 1] - 1U].get();
-    source->out_neighbors.push_back_reserved(target);
-    target->in_neighbors.push_back_reserved(source);
+    assert(arcs[i] >= 1 && arcs[i] <= n && arcs[i + 1] >= 1 && arcs[i + 1] <= n &&
+           "arc endpoint out of range");
+    ++added[arcs[i] - 1];
+    ++added[n + arcs[i + 1] - 1U];
   }
-}
-
-// The arcs' entries written through an array that holds, for each vertex,
-// its handle and where its lists' next new entries go: an arc reads one
-// place for each of its ends, and never waits on the records it writes.
-void fill_through_cursors(Vertex::VertexList& list, std::span<const uint16_t> arcs,
-                          std::span<const uint32_t> added) {
+  // An arc has an entry at each end.
+  if (!memory_is_limited()) NeighborList::expect_entries(arcs.size());
+  // For each vertex, its handle and where its lists' next new entries go,
+  // side by side: an arc reads one place for each of its ends, and never
+  // waits on the records it writes to.
   struct Ends {
     Vertex* vertex;
     Vertex** next_successor;
     Vertex** next_predecessor;
   };
-  const size_t n = list.size();
   const auto ends = std::make_unique_for_overwrite<Ends[]>(n);
   for (size_t v = 0; v < n; ++v) {
     Vertex& vertex = *list[v];
@@ -149,8 +140,9 @@ void fill_through_cursors(Vertex::VertexList& list, std::span<const uint16_t> ar
     vertex.out_degree += added[v];
     vertex.in_degree += static_cast<int32_t>(added[n + v]);
   }
-  // Scattered entries are asked for ahead, in two stages: first an arc's
-  // ends, then, once they are at hand, the places they point to.
+  // Scattered arcs reach scattered places: they are asked for ahead, in two
+  // stages, first an arc's ends, then, once they are at hand, the places
+  // they point to.
   constexpr size_t kEndsAhead = 32, kPlacesAhead = 16;  // counted in numbers, two per arc
   for (size_t i = 0; i < arcs.size(); i += 2) {
     if (i + kEndsAhead < arcs.size()) {
@@ -165,37 +157,6 @@ void fill_through_cursors(Vertex::VertexList& list, std::span<const uint16_t> ar
     Ends& target = ends[arcs[i + 1] - 1U];
     *source.next_successor++ = target.vertex;
     *target.next_predecessor++ = source.vertex;
-  }
-}
-
-}  // namespace
-
-void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
-  // Each list is sized once for all its new arcs, then every arc is written
-  // straight to its place on both ends, in input order. Adding the arcs one by
-  // one would grow the lists step by step, copying them each time.
-  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
-  const size_t n = list.size();
-  std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
-  size_t near_sources = 0;                // arcs whose source is close to the one before
-  uint16_t previous_source = 0;
-  for (size_t i = 0; i < arcs.size(); i += 2) {
-    assert(arcs[i] >= 1 && arcs[i] <= n && arcs[i + 1] >= 1 && arcs[i + 1] <= n &&
-           "arc endpoint out of range");
-    ++added[arcs[i] - 1];
-    ++added[n + arcs[i + 1] - 1U];
-    near_sources += static_cast<uint16_t>(arcs[i] - previous_source + 8) <= 16;
-    previous_source = arcs[i];
-  }
-  // An arc has an entry at each end.
-  if (!memory_is_limited()) NeighborList::expect_entries(arcs.size());
-  // Arcs listed in program order, as compilers write them, reach the records
-  // nearly in memory order, and are best written in place. Scattered arcs
-  // would wait on a scattered record for every entry.
-  if (2 * near_sources >= arcs.size() / 2) {  // at least half the arcs
-    fill_in_place(list, arcs, added);
-  } else {
-    fill_through_cursors(list, arcs, added);
   }
 }
 

@@ -165,6 +165,15 @@ TEST_F(VertexStore, FreeVertexListBreaksCyclesAndKeepsDegrees) {
   EXPECT_TRUE(three.expired());
 }
 
+std::vector<uint16_t> flat_arcs(const EdgeList& arcs) {
+  std::vector<uint16_t> flat;
+  for (const auto& [u, v] : arcs) {
+    flat.push_back(static_cast<uint16_t>(u));
+    flat.push_back(static_cast<uint16_t>(v));
+  }
+  return flat;
+}
+
 // Arcs added all at once land as if added one by one, whether they come in
 // program order or scattered, onto lists that hold arcs already: parallel
 // arcs, a self arc, and lists that outgrow the record on both ends.
@@ -183,17 +192,37 @@ TEST_F(VertexStore, ArcsAddedAtOnceLandAsOneByOne) {
     Vertex::VertexList one_by_one = make_graph(40, all);
 
     graph = make_graph(40, kPresent);
-    std::vector<uint16_t> flat;
-    for (const auto& [u, v] : arcs) {
-      flat.push_back(static_cast<uint16_t>(u));
-      flat.push_back(static_cast<uint16_t>(v));
-    }
-    add_edges(graph, flat);
+    add_edges(graph, flat_arcs(arcs));
     EXPECT_EQ(adjacency_listing(graph), adjacency_listing(one_by_one));
     EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
     free_vertex_list(one_by_one);
     free_vertex_list(graph);
   }
+}
+
+// A long list counts an erasure that waits as an entry until it is next
+// read: arcs added at once must find room beyond it, as add_edge does.
+TEST_F(VertexStore, ArcsAddedAtOnceFindRoomBeyondWaitingErasures) {
+  EdgeList into_last;
+  for (uint32_t u = 1; u <= 40; ++u) into_last.push_back({u, 41});
+  const EdgeList from_extra = {{42, 1}, {42, 2}, {42, 3}, {42, 4}};
+  Vertex::VertexList one_by_one = make_graph(42, into_last);
+  for (const auto& [u, v] : from_extra) add_edge(one_by_one, u, v);
+  graph = create_vertex_list(42);
+  add_edges(graph, flat_arcs(into_last));  // room for exactly 40 predecessors
+  add_edges(graph, flat_arcs(from_extra));
+  for (Vertex::VertexList* g : {&graph, &one_by_one}) {
+    Vertex& first = vertex_at(*g, 1);
+    Vertex& last = vertex_at(*g, 41);
+    first.remove_out_neighbor((*g)[40]);
+    last.in_neighbors.erase_first_later(&first);  // a long list: the erasure waits
+    --last.in_degree;
+  }
+  add_edges(graph, flat_arcs({{2, 41}}));
+  add_edge(one_by_one, 2, 41);
+  EXPECT_EQ(adjacency_listing(graph), adjacency_listing(one_by_one));
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+  free_vertex_list(one_by_one);
 }
 
 // A process that makes graph after graph (a fuzzer, a test run) must not grow
