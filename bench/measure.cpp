@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   // The figures go to a file of their own, so that the command keeps
   // standard error to itself.
-  std::FILE* report = std::fopen(argv[1], "w");
+  std::FILE* report = std::fopen(argv[1], "we");  // not inherited by the command
   if (report == nullptr) {
     std::perror(argv[1]);
     return 2;
