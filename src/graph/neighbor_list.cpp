@@ -96,18 +96,7 @@ void NeighborList::erase_first_later_long(Vertex* v) {
 }
 
 bool NeighborList::erase_first(const Vertex* v) {
-  if (is_inline()) {  // the usual list: one or two entries, compared in place
-    if (stored_ > 0 && inline_[0] == v) {
-      inline_[0] = inline_[1];
-      --stored_;
-      return true;
-    }
-    if (stored_ > 1 && inline_[1] == v) {
-      --stored_;
-      return true;
-    }
-    return false;
-  }
+  if (is_inline()) return erase_first_in_record(v);
   settle();
   Vertex** entries = data();
   Vertex** const end = entries + stored_;

@@ -88,16 +88,11 @@ class NeighborList {
   /// next read. Precondition: counting the queued erasures as done, the list
   /// still holds v.
   void erase_first_later(Vertex* v) {
-    // The usual list: one or two entries in the record, erased at once.
+    // The usual list, in the record, is erased from at once.
     if (is_inline()) {
-      if (stored_ > 0 && inline_[0] == v) {
-        inline_[0] = inline_[1];
-        --stored_;
-      } else if (stored_ > 1 && inline_[1] == v) {
-        --stored_;
-      } else {
-        assert(false && "erasing an absent entry");
-      }
+      const bool erased = erase_first_in_record(v);
+      assert(erased && "a queued erasure found no entry");
+      (void)erased;
       return;
     }
     erase_first_later_long(v);
@@ -130,6 +125,20 @@ class NeighborList {
   }
   void settle() const;
   void erase_first_later_long(Vertex* v);
+  /// erase_first for a list that never left the record: the usual list, of
+  /// one or two entries, compared in place.
+  bool erase_first_in_record(const Vertex* v) {
+    if (stored_ > 0 && inline_[0] == v) {
+      inline_[0] = inline_[1];
+      --stored_;
+      return true;
+    }
+    if (stored_ > 1 && inline_[1] == v) {
+      --stored_;
+      return true;
+    }
+    return false;
+  }
 
   // Queued erasures are applied on the next read, which is logically const.
   // Only long lists queue them, and those are never inline.
