@@ -31,7 +31,9 @@ void give_back_room(Vertex** entries, size_t room) {
 }  // namespace
 
 void NeighborList::expect_entries(size_t count) {
-  if (count > kInline) pool().expect(count * sizeof(Vertex*));
+  // Under a memory limit the piece would hold room that the lists may never
+  // use and the graph may need elsewhere.
+  if (count > kInline && !memory_is_limited()) pool().expect(count * sizeof(Vertex*));
 }
 
 void NeighborList::release_room() {

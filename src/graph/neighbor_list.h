@@ -27,7 +27,8 @@ class NeighborList {
   using const_iterator = Vertex* const*;
 
   /// Tells the shared room for long lists that about this many entries are
-  /// coming, so that they are taken from one large piece of memory.
+  /// coming, so that they are taken from one large piece of memory. Does
+  /// nothing under a memory limit.
   static void expect_entries(size_t count);
 
   NeighborList() = default;

@@ -122,8 +122,7 @@ void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
     ++added[arcs[i] - 1];
     ++added[n + arcs[i + 1] - 1U];
   }
-  // An arc has an entry at each end.
-  if (!memory_is_limited()) NeighborList::expect_entries(arcs.size());
+  NeighborList::expect_entries(arcs.size());  // an arc has an entry at each end
   // For each vertex, its handle and where its lists' next new entries go,
   // side by side: an arc reads one place for each of its ends, and never
   // waits on the records it writes to.
