@@ -17,10 +17,7 @@ void fold_sole_successor(Vertex* first, Vertex* last) {
   first->out_degree = last->out_degree;
   for (Vertex* w : first->out_neighbors) w->in_neighbors.erase_first_later(last);
   for (Vertex* w : first->out_neighbors) w->in_neighbors.push_back(first);
-  last->out_neighbors.clear();
-  last->in_neighbors.clear();
-  last->out_degree = 0;
-  last->in_degree = 0;
+  last->drop_own_arcs();
   first->contract_mark = 0;
 }
 

@@ -184,10 +184,7 @@ void detach_one(Vertex* x, const Vertex* replaced) {
     w->out_degree = static_cast<uint32_t>(w->out_neighbors.size());
   }
   for (Vertex* w : predecessors) w->queued = false;
-  x->out_neighbors.clear();
-  x->in_neighbors.clear();
-  x->out_degree = 0;
-  x->in_degree = 0;
+  x->drop_own_arcs();
 }
 
 }  // namespace
@@ -223,10 +220,7 @@ void detach_vertices(const std::vector<Vertex*>& doomed, const Vertex* replaced)
     w->queued = false;
   }
   for (Vertex* x : doomed) {
-    x->out_neighbors.clear();
-    x->in_neighbors.clear();
-    x->out_degree = 0;
-    x->in_degree = 0;
+    x->drop_own_arcs();
     x->being_detached = false;
   }
 }

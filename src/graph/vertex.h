@@ -35,6 +35,14 @@ class Vertex {
   void remove_out_neighbor(const std::shared_ptr<Vertex>& w);
   /// Removes the first occurrence of w from in_neighbors; nothing if absent.
   void remove_in_neighbor(const std::shared_ptr<Vertex>& w);
+  /// Empties both lists, keeping their room, and zeroes the degrees. The
+  /// other ends' entries for this vertex are the caller's to take away.
+  void drop_own_arcs() {
+    out_neighbors.clear();
+    in_neighbors.clear();
+    out_degree = 0;
+    in_degree = 0;
+  }
 };
 
 /// Vertices 1..n, labelled "1", without arcs. Position i holds vertex i + 1.
