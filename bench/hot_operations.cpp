@@ -9,7 +9,6 @@
 #include "driver/run.h"
 #include "graph/vertex.h"
 #include "io/byte_stream.h"
-#include "io/graph_reader.h"
 #include "io/number_scanner.h"
 #include "text/text.h"
 #include "traversal/post_order.h"
@@ -19,12 +18,11 @@ namespace {
 
 constexpr uint32_t kVertices = 65535;
 
-// Arcs as flat pairs for three shapes: a path, a wide case, random arcs into 2..n.
-std::vector<uint16_t> make_arcs(int shape) {
-  std::vector<uint16_t> arcs;
+// Arcs for three shapes: a path, a wide case, random arcs into 2..n.
+std::vector<Arc> make_arcs(int shape) {
+  std::vector<Arc> arcs;
   const auto arc = [&arcs](uint32_t u, uint32_t v) {
-    arcs.push_back(static_cast<uint16_t>(u));
-    arcs.push_back(static_cast<uint16_t>(v));
+    arcs.push_back({static_cast<uint16_t>(u), static_cast<uint16_t>(v)});
   };
   if (shape == 0) {
     for (uint32_t v = 1; v < kVertices; ++v) arc(v, v + 1);
@@ -41,11 +39,10 @@ std::vector<uint16_t> make_arcs(int shape) {
   return arcs;
 }
 
-std::string as_input(const std::vector<uint16_t>& arcs) {
+std::string as_input(const std::vector<Arc>& arcs) {
   std::string text = std::to_string(kVertices) + "\n";
-  for (size_t i = 0; i < arcs.size(); i += 2) {
-    text += std::to_string(arcs[i]) + " " + std::to_string(arcs[i + 1]) + "\n";
-  }
+  for (const Arc& arc : arcs)
+    text += std::to_string(arc.from) + " " + std::to_string(arc.to) + "\n";
   return text;
 }
 
@@ -70,7 +67,7 @@ void BM_Tokenize(benchmark::State& state) {
 }
 
 void BM_BuildGraph(benchmark::State& state) {
-  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  const std::vector<Arc> arcs = make_arcs(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Vertex::VertexList list = create_vertex_list(kVertices);
     add_edges(list, arcs);
@@ -81,7 +78,7 @@ void BM_BuildGraph(benchmark::State& state) {
 }
 
 void BM_Number(benchmark::State& state) {
-  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  const std::vector<Arc> arcs = make_arcs(static_cast<int>(state.range(0)));
   Vertex::VertexList list = create_vertex_list(kVertices);
   add_edges(list, arcs);
   for (auto _ : state) {
@@ -98,7 +95,7 @@ void BM_Number(benchmark::State& state) {
 }
 
 void BM_Decompose(benchmark::State& state) {
-  const std::vector<uint16_t> arcs = make_arcs(static_cast<int>(state.range(0)));
+  const std::vector<Arc> arcs = make_arcs(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     reset_text_store();

@@ -27,7 +27,7 @@
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "io/byte_stream.h"
-#include "reference_model.h"
+#include "testkit/reference_model.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end) {
   };
 
   try {
-    run(input, output, inspect, end);
+    run(input, output, {.inspect = inspect, .end = end});
   } catch (const InputError& e) {
     FUZZ_CHECK(must_reject, "valid input rejected", e.what());
     FUZZ_CHECK(output.bytes_written() == 0, "rejected input wrote text",

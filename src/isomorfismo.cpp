@@ -1,14 +1,14 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <new>
 #include <string_view>
 
-#include "driver/heap_reservation.h"
 #include "driver/run.h"
 #include "io/byte_stream.h"
+#include "io/input_error.h"
+#include "memory/process_heap.h"
 
 namespace {
 
@@ -50,10 +50,6 @@ int fail(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Large blocks from the heap rather than fresh mappings: memory a run frees
-  // (a grown list's old block) is then reused instead of faulted in anew.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   try {
     FdSink output(STDOUT_FILENO);
     switch (request_of(argc, argv)) {
@@ -66,9 +62,10 @@ int main(int argc, char** argv) {
       case Request::kRun:
         break;
     }
-    reserve_heap_in_huge_pages();
+    const RunMemory memory = RunMemory::probe();
+    prepare_process_heap(memory);
     FdSource input(STDIN_FILENO);
-    run(input, output, {}, GraphEnd::kKeepUntilExit);
+    run(input, output, {.end = GraphEnd::kKeepUntilExit, .memory = memory});
     return 0;
   } catch (const InputError& e) {
     return fail(e.what());

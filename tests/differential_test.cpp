@@ -10,7 +10,7 @@
 
 #include "driver/run.h"
 #include "io/byte_stream.h"
-#include "reference_model.h"
+#include "testkit/reference_model.h"
 
 namespace {
 

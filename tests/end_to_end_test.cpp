@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "program.h"
-#include "sanitizers.h"
+#include "memory/sanitizers.h"
+#include "testkit/program.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sanitizers.h"
+#include "memory/sanitizers.h"
 
 extern char** environ;
 

@@ -38,11 +38,11 @@ Outcome run_on(const Graph& g) {
   MemorySource input(text);
   StringSink output;
   Outcome outcome;
-  run(input, output, [&](const Vertex::VertexList& list) {
-    outcome.reduced_to_one_vertex = std::all_of(list.begin(), list.end(), [](const auto& v) {
-      return v->out_neighbors.empty() && v->in_neighbors.empty();
-    });
-  });
+  run(input, output, {.inspect = [&](const Vertex::VertexList& list) {
+        outcome.reduced_to_one_vertex = std::all_of(list.begin(), list.end(), [](const auto& v) {
+          return v->out_neighbors.empty() && v->in_neighbors.empty();
+        });
+      }});
   outcome.line = output.text();
   return outcome;
 }

@@ -97,8 +97,8 @@ TEST(GraphEnd, KeptVerticesOutliveTheRunAndReleasedOnesDoNot) {
     MemorySource source("4 1 2 2 3 3 2 2 4");
     StringSink sink;
     std::weak_ptr<Vertex> loop_test;
-    run(
-        source, sink, [&](const Vertex::VertexList& list) { loop_test = list[1]; }, c.end);
+    run(source, sink,
+        {.inspect = [&](const Vertex::VertexList& list) { loop_test = list[1]; }, .end = c.end});
     EXPECT_EQ(sink.text(), "C(G): 1(21(4(1)(1)))\n");
     EXPECT_EQ(!loop_test.expired(), c.alive_after);
     EXPECT_TRUE(topological_sort.empty()) << "the next run starts from an empty finishing order";

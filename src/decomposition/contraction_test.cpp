@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decomposition/prime_classifier.h"
-#include "graph/test_graph.h"
+#include "testkit/test_graph.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "decomposition/contraction.h"
 #include "decomposition/prime_classifier.h"
-#include "graph/test_graph.h"
+#include "testkit/test_graph.h"
 
 namespace {
 

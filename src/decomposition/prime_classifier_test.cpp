@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/test_graph.h"
+#include "testkit/test_graph.h"
 
 namespace {
 

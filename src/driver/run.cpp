@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "decomposition/decomposition.h"
-#include "graph/arena.h"
 #include "graph/vertex.h"
-#include "io/graph_reader.h"
 #include "io/number_scanner.h"
 #include "text/text.h"
 #include "traversal/post_order.h"
@@ -49,30 +47,39 @@ struct GraphEnding {
   }
 };
 
+// Everything a graph of this size is worth setting aside at once.
+void set_aside_for(const RunMemory& memory, const GraphData& graph) {
+  memory.set_aside_list_room(list_room_bytes(graph.arcs.size()));
+  reserve_text_store(memory.text_pieces(graph.vertex_count));
+}
+
 }  // namespace
 
-void run(InputSource& input, OutputSink& output, const GraphInspector& inspect, GraphEnd end) {
+void run(InputSource& input, OutputSink& output, const RunOptions& options) {
   topological_sort.clear();
   reset_text_store();
-  KeptGraph* const kept = end == GraphEnd::kKeepUntilExit ? &kept_graph() : nullptr;
+  KeptGraph* const kept = options.end == GraphEnd::kKeepUntilExit ? &kept_graph() : nullptr;
 
   // Input.
   NumberScanner scanner(input);
-  const uint32_t n = read_vertex_count(scanner);
-  Vertex::VertexList vertices = create_vertex_list(n);
+  NativeGraph read = read_native_graph(scanner, options.memory.arc_room(scanner.bytes_left_hint()));
+  if (options.on_input) options.on_input(read);
+  const GraphData& data = read.graph;
+  set_aside_for(options.memory, data);
+  Vertex::VertexList vertices = create_vertex_list(data.vertex_count);
   GraphEnding ending{vertices, kept};
-  topological_sort.reserve(n);
-  if (!memory_is_limited()) reserve_text_store(n);
-  read_arcs(scanner, vertices);
+  topological_sort.reserve(data.vertex_count);
+  add_edges(vertices, data.arcs);
+  std::vector<Arc>().swap(read.graph.arcs);  // stored in the lists now
 
   // Numbering.
-  Stack stack(n);
+  Stack stack(data.vertex_count);
   post_order_from_roots(vertices, stack);
   if (kept != nullptr) kept->stack_slots = std::move(stack.items);  // numbering was its only use
 
   // Decomposition.
   const Text expression = DjikstraIsomorphism(vertices);
-  if (inspect) inspect(vertices);
+  if (options.inspect) options.inspect(vertices);
 
   // Output: the expression can be far longer than memory, so it is streamed.
   BufferedWriter out(output);

@@ -5,36 +5,20 @@
 #include <limits>
 #include <new>
 
-#include "graph/arena.h"
 #include "graph/vertex.h"
+#include "memory/list_room.h"
 
 namespace {
 
-// Room for longer lists comes from one pool for the process: lists grow and
-// shrink all through a run, and a graph with a million arcs would otherwise
-// cost a million trips through the general heap, on building and on release.
-// The pool is never destroyed, so that a vertex released during the
-// process's exit still finds it.
-Arena& pool() {
-  static Arena* const arena = new Arena();
-  return *arena;
-}
-
 Vertex** take_room(size_t entries) {
-  return static_cast<Vertex**>(pool().allocate(entries * sizeof(Vertex*), alignof(Vertex*)));
+  return static_cast<Vertex**>(list_room().allocate(entries * sizeof(Vertex*), alignof(Vertex*)));
 }
 
 void give_back_room(Vertex** entries, size_t room) {
-  pool().deallocate(entries, room * sizeof(Vertex*));
+  list_room().deallocate(entries, room * sizeof(Vertex*));
 }
 
 }  // namespace
-
-void NeighborList::expect_entries(size_t count) {
-  // Under a memory limit the piece would hold room that the lists may never
-  // use and the graph may need elsewhere.
-  if (count > kInline && !memory_is_limited()) pool().expect(count * sizeof(Vertex*));
-}
 
 void NeighborList::release_room() {
   delete heap_.queue;

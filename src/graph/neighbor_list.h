@@ -26,11 +26,6 @@ class NeighborList {
  public:
   using const_iterator = Vertex* const*;
 
-  /// Tells the shared room for long lists that about this many entries are
-  /// coming, so that they are taken from one large piece of memory. Does
-  /// nothing under a memory limit.
-  static void expect_entries(size_t count);
-
   NeighborList() = default;
   ~NeighborList() {
     if (!is_inline()) release_room();  // most lists never leave the record

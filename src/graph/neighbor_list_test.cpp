@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "graph/test_graph.h"
 #include "graph/vertex.h"
+#include "testkit/test_graph.h"
 
 namespace {
 

@@ -5,67 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "graph/arena.h"
+#include "memory/record_pool.h"
 
 namespace {
-
-// Records come from one pool for the process: one allocation per chunk
-// instead of one per vertex, and records that sit together in memory. Each
-// vertex keeps its own reference count; a released record's memory is taken
-// again by the next graph's records. The allocator needs no state, so a
-// record's control block carries no pointer to it.
-class RecordPool {
- public:
-  static constexpr size_t kAlignment = 16;
-
-  void expect(size_t bytes) { arena_.expect(bytes); }
-  void* take(size_t bytes) {
-    if (free_ != nullptr && bytes == free_bytes_) {
-      FreeRecord* record = free_;
-      free_ = record->next;
-      return record;
-    }
-    return arena_.take(bytes, kAlignment);
-  }
-  void give_back(void* p, size_t bytes) noexcept {
-    // Every record has the same size; a block of another size stays unused.
-    if (free_ != nullptr && bytes != free_bytes_) return;
-    free_bytes_ = bytes;
-    free_ = new (p) FreeRecord{free_};
-  }
-
- private:
-  struct FreeRecord {
-    FreeRecord* next;
-  };
-  Arena arena_;
-  FreeRecord* free_ = nullptr;
-  size_t free_bytes_ = 0;
-};
-
-// Never destroyed: records referred to from other objects with static
-// storage may outlive any destruction order at exit.
-RecordPool& record_pool() {
-  static auto* const pool = new RecordPool;
-  return *pool;
-}
-
-template <typename T>
-struct PooledAllocator {
-  using value_type = T;
-  PooledAllocator() = default;
-  template <typename U>
-  explicit PooledAllocator(const PooledAllocator<U>& /*other*/) {}
-  T* allocate(size_t n) {
-    static_assert(alignof(T) <= RecordPool::kAlignment, "records are aligned by the pool");
-    return static_cast<T*>(record_pool().take(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) noexcept { record_pool().give_back(p, n * sizeof(T)); }
-  template <typename U>
-  bool operator==(const PooledAllocator<U>& /*other*/) const {
-    return true;
-  }
-};
 
 // An emptied list gives its memory back; a list that keeps entries keeps its
 // room too, so that removals never copy what remains.
@@ -87,7 +29,7 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list;
   if (n == 0) return list;
   list.reserve(n);
-  // The records with their control blocks, which hold the counts.
+  // The records with their control blocks, which hold the counts, in one piece.
   record_pool().expect(size_t{n} * (sizeof(Vertex) + 16));
   for (uint32_t i = 0; i < n; ++i) {
     std::shared_ptr<Vertex> v = std::allocate_shared<Vertex>(PooledAllocator<Vertex>());
@@ -109,20 +51,18 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   ++b->in_degree;
 }
 
-void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
+void add_edges(Vertex::VertexList& list, std::span<const Arc> arcs) {
   // Each list is sized once for all its new arcs, then every arc is written
   // straight to its place on both ends, in input order. Adding the arcs one by
   // one would grow the lists step by step, copying them each time.
-  assert(arcs.size() % 2 == 0 && "arcs come in pairs");
   const size_t n = list.size();
   std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
-  for (size_t i = 0; i < arcs.size(); i += 2) {
-    assert(arcs[i] >= 1 && arcs[i] <= n && arcs[i + 1] >= 1 && arcs[i + 1] <= n &&
+  for (const Arc& arc : arcs) {
+    assert(arc.from >= 1 && arc.from <= n && arc.to >= 1 && arc.to <= n &&
            "arc endpoint out of range");
-    ++added[arcs[i] - 1];
-    ++added[n + arcs[i + 1] - 1U];
+    ++added[arc.from - 1U];
+    ++added[n + arc.to - 1U];
   }
-  NeighborList::expect_entries(arcs.size());  // an arc has an entry at each end
   // For each vertex, its handle and where its lists' next new entries go,
   // side by side: an arc reads one place for each of its ends, and never
   // waits on the records it writes to.
@@ -142,21 +82,26 @@ void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs) {
   // Scattered arcs reach scattered places: they are asked for ahead, in two
   // stages, first an arc's ends, then, once they are at hand, the places
   // they point to.
-  constexpr size_t kEndsAhead = 32, kPlacesAhead = 16;  // counted in numbers, two per arc
-  for (size_t i = 0; i < arcs.size(); i += 2) {
+  constexpr size_t kEndsAhead = 16, kPlacesAhead = 8;  // counted in arcs
+  for (size_t i = 0; i < arcs.size(); ++i) {
     if (i + kEndsAhead < arcs.size()) {
-      __builtin_prefetch(&ends[arcs[i + kEndsAhead] - 1U]);
-      __builtin_prefetch(&ends[arcs[i + kEndsAhead + 1] - 1U]);
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead].from - 1U]);
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead].to - 1U]);
     }
     if (i + kPlacesAhead < arcs.size()) {
-      __builtin_prefetch(ends[arcs[i + kPlacesAhead] - 1U].next_successor, 1);
-      __builtin_prefetch(ends[arcs[i + kPlacesAhead + 1] - 1U].next_predecessor, 1);
+      __builtin_prefetch(ends[arcs[i + kPlacesAhead].from - 1U].next_successor, 1);
+      __builtin_prefetch(ends[arcs[i + kPlacesAhead].to - 1U].next_predecessor, 1);
     }
-    Ends& source = ends[arcs[i] - 1U];
-    Ends& target = ends[arcs[i + 1] - 1U];
+    Ends& source = ends[arcs[i].from - 1U];
+    Ends& target = ends[arcs[i].to - 1U];
     *source.next_successor++ = target.vertex;
     *target.next_predecessor++ = source.vertex;
   }
+}
+
+size_t list_room_bytes(size_t arcs) {
+  // An arc has an entry at each end; lists of up to two live in the record.
+  return 2 * arcs > 2 ? 2 * arcs * sizeof(Vertex*) : 0;
 }
 
 void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graph/neighbor_list.h"
+#include "io/graph_data.h"
 #include "text/text.h"
 
 /// One statement or decision of the flow graph, always created shared by
@@ -51,9 +52,12 @@ Vertex::VertexList create_vertex_list(uint32_t n);
 /// Appends the arc u→v on both ends. Precondition: 1 <= u, v <= list.size().
 void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v);
 
-/// add_edge for each pair (arcs[2i], arcs[2i + 1]) in order, with every list
-/// allocated once at its final length. Vertex numbers fit in 16 bits.
-void add_edges(Vertex::VertexList& list, std::span<const uint16_t> arcs);
+/// add_edge for each arc in order, with every list allocated once at its
+/// final length. Precondition: every endpoint lies in 1..list.size().
+void add_edges(Vertex::VertexList& list, std::span<const Arc> arcs);
+
+/// Room that the long neighbour lists of a graph with so many arcs take.
+size_t list_room_bytes(size_t arcs);
 
 /// Removes every arc that touches v, from v and from its former neighbours.
 /// v keeps its label and numbers and stays in every list that holds it.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "graph/test_graph.h"
+#include "testkit/test_graph.h"
 
 namespace {
 
@@ -165,12 +165,10 @@ TEST_F(VertexStore, FreeVertexListBreaksCyclesAndKeepsDegrees) {
   EXPECT_TRUE(three.expired());
 }
 
-std::vector<uint16_t> flat_arcs(const EdgeList& arcs) {
-  std::vector<uint16_t> flat;
-  for (const auto& [u, v] : arcs) {
-    flat.push_back(static_cast<uint16_t>(u));
-    flat.push_back(static_cast<uint16_t>(v));
-  }
+std::vector<Arc> flat_arcs(const EdgeList& arcs) {
+  std::vector<Arc> flat;
+  for (const auto& [u, v] : arcs)
+    flat.push_back({static_cast<uint16_t>(u), static_cast<uint16_t>(v)});
   return flat;
 }
 

@@ -9,11 +9,6 @@
 #include <string>
 #include <string_view>
 
-/// Input the user gave that the tool rejects: reported once, exit status 1.
-class InputError : public std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 /// A read or write that the system refused.
 class StreamError : public std::runtime_error {
   using std::runtime_error::runtime_error;

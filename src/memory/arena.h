@@ -1,4 +1,4 @@
-// Bulk memory for the vertex records and neighbour lists of one graph.
+// Bulk memory from large mappings, for records and lists made by the thousand.
 #pragma once
 
 #include <algorithm>
@@ -10,11 +10,6 @@
 
 /// The size of a huge page, which the kernel fills at the cost of one fault.
 inline constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
-
-/// True under a limit on address space or data size (`ulimit -v`, `-d`).
-/// Memory set aside ahead of need then counts against what the graph itself
-/// needs, so a run under a limit sets none aside: what fitted must still fit.
-bool memory_is_limited();
 
 /// Hands out memory from large chunks and takes freed blocks back by size
 /// class, so building and rewriting a graph of tens of thousands of vertices

@@ -1,12 +1,11 @@
-#include "graph/arena.h"
+#include "memory/arena.h"
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 
 #include <bit>
 #include <utility>
 
-#include "sanitizers.h"
+#include "memory/sanitizers.h"
 #if ISOMORFISMO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -27,14 +26,6 @@ void stop_scanning(void* /*p*/, size_t /*bytes*/) {}
 size_t round_up(size_t bytes, size_t grain) { return (bytes + grain - 1) / grain * grain; }
 
 }  // namespace
-
-bool memory_is_limited() {
-  rlimit limit{};
-  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
-  }
-  return false;
-}
 
 void Arena::ChunkDeleter::operator()(std::byte* p) const noexcept {
   stop_scanning(p, bytes);

@@ -1,11 +1,7 @@
-#include "io/graph_reader.h"
+#include "io/native_reader.h"
 
-#include <algorithm>
 #include <new>
 #include <string>
-#include <vector>
-
-#include "graph/arena.h"
 
 namespace {
 
@@ -19,8 +15,6 @@ std::string describe_byte(int c) {
   static const char* const kHex = "0123456789abcdef";
   return std::string("byte 0x") + kHex[(c >> 4) & 0xF] + kHex[c & 0xF];
 }
-
-}  // namespace
 
 uint32_t read_vertex_count(NumberScanner& scanner) {
   const NumberScanner::Token count = scanner.next();
@@ -48,27 +42,43 @@ uint32_t read_vertex_count(NumberScanner& scanner) {
   return count.value;
 }
 
-void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
-  // The arcs are gathered first, so that every neighbour list is allocated
-  // once at its final length; they are stored in input order all the same.
-  const auto n = static_cast<uint32_t>(list.size());
-  std::vector<uint16_t> arcs;  // vertex numbers are 16-bit
-  // An arc takes at least four bytes ("1 2" and a separator): room for as
-  // many as the rest of a file could hold spares the copies of growing.
-  // Bounded, since the arc list may stop long before the file does.
-  constexpr uint64_t kMostReserved = uint64_t{32} << 20;  // entries
-  if (!memory_is_limited()) {
-    try {
-      arcs.reserve(std::min(scanner.bytes_left_hint() / 2, kMostReserved));
-    } catch (const std::bad_alloc&) {
-      // Only a hint: the list grows as it goes instead.
-    }
+ArcListEnd end_of(const NumberScanner::Token& stop, bool cut_a_pair) {
+  switch (stop.status) {
+    case NumberScanner::Status::kNoDigits:
+      return ArcListEnd::kNoNumber;
+    case NumberScanner::Status::kTooLarge:
+      return ArcListEnd::kTooLarge;
+    case NumberScanner::Status::kEnd:
+    case NumberScanner::Status::kNumber:
+      break;
+  }
+  return cut_a_pair ? ArcListEnd::kUnpaired : ArcListEnd::kEndOfInput;
+}
+
+}  // namespace
+
+NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
+  NativeGraph result;
+  const uint32_t n = read_vertex_count(scanner);
+  result.graph.vertex_count = n;
+  std::vector<Arc>& arcs = result.graph.arcs;
+  try {
+    arcs.reserve(arc_room);
+  } catch (const std::bad_alloc&) {
+    // Only a hint: the list grows as it goes instead.
   }
   for (;;) {
     const NumberScanner::Token u = scanner.next();
-    if (u.status != NumberScanner::Status::kNumber) break;
+    if (u.status != NumberScanner::Status::kNumber) {
+      result.stop = u;
+      break;
+    }
     const NumberScanner::Token v = scanner.next();
-    if (v.status != NumberScanner::Status::kNumber) break;
+    if (v.status != NumberScanner::Status::kNumber) {
+      result.stop = v;
+      result.unpaired = u;
+      break;
+    }
     for (const uint32_t endpoint : {u.value, v.value}) {
       if (endpoint < 1 || endpoint > n) {
         throw InputError(at(u.where) + "the arc " + std::to_string(u.value) + " " +
@@ -76,8 +86,8 @@ void read_arcs(NumberScanner& scanner, Vertex::VertexList& list) {
                          ", outside 1.." + std::to_string(n));
       }
     }
-    arcs.push_back(static_cast<uint16_t>(u.value));
-    arcs.push_back(static_cast<uint16_t>(v.value));
+    arcs.push_back({static_cast<uint16_t>(u.value), static_cast<uint16_t>(v.value)});
   }
-  add_edges(list, arcs);
+  result.end = end_of(result.stop, result.unpaired.has_value());
+  return result;
 }

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "testkit/program.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "graph/test_graph.h"
+#include "testkit/test_graph.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,6 @@
-#include "driver/heap_reservation.h"
+#include "memory/process_heap.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "graph/arena.h"
+#include "memory/arena.h"
 
 namespace {
 
@@ -25,10 +26,12 @@ void* volatile g_below_boundary = nullptr;
 
 }  // namespace
 
-void reserve_heap_in_huge_pages() {
+void prepare_process_heap(const RunMemory& memory) {
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   // Under a memory limit the step would hold space that the graph's own
   // mappings may need: the heap is left to grow as it goes.
-  if (memory_is_limited()) return;
+  if (!memory.sets_aside()) return;
   // A block of the whole step makes the heap grow now. malloc writes only
   // at the ends of the grown range, so the pages in between stay untouched
   // until the advice has been given: a page touched before would keep its
