@@ -1,9 +1,10 @@
 #include "decomposition/decomposition.h"
 
-#include <string>
+#include <vector>
 
 #include "decomposition/contraction.h"
 #include "decomposition/prime_classifier.h"
+#include "decomposition/structure_text.h"
 #include "traversal/post_order.h"
 
 namespace {
@@ -14,90 +15,14 @@ void prefetch_first_successors(const Vertex& v) {
   if (successors.size() > 1) __builtin_prefetch(successors[1]);
 }
 
-bool label_less(const Vertex* a, const Vertex* b) {
-  return !a->label.is(b->label) && text_compare(a->label, b->label) < 0;
-}
-
-void append_group(TextBuilder& text, const Vertex* v) {
-  text += "(";
-  text += v->label;
-  text += ")";
-}
-
-// If-then-else and case: branches in label order, then the join, which every
-// branch has as its first successor.
-void append_branches(TextBuilder& text, Vertex* v) {
-  v->out_neighbors.sort([](const Vertex* a, const Vertex* b) { return label_less(a, b); });
-  for (const Vertex* branch : v->out_neighbors) append_group(text, branch);
-  append_group(text, first_successor(*v->out_neighbors.front()));
-}
-
-// Writes the structure's text into the label it belongs to. The head of a
-// post-tested loop receives the loop (test and exit), since it survives the
-// contraction and stands for the whole structure afterwards.
-void write_text(const PrimeMatch& match, Vertex* v) {
-  const auto& [code, members] = match;
-  Vertex* a = v->out_degree >= 1 ? v->out_neighbors[0] : nullptr;
-  Vertex* b = v->out_degree >= 2 ? v->out_neighbors[1] : nullptr;
-  if (code == 'a') {
-    TextBuilder wrapped;
-    append_group(wrapped, v);
-    v->label = wrapped.build();
-    return;
-  }
-  if (code == 'g') {
-    Vertex* head = members[0];
-    TextBuilder loop(head->label);
-    loop += "(5";
-    append_group(loop, v);
-    append_group(loop, members[2]);
-    loop += ")";
-    head->label = loop.build();
-    return;
-  }
-  TextBuilder text(v->label);
-  switch (code) {
-    case 'b':
-      text += "(2";
-      text += a->label;
-      text += ")";
-      break;
-    case 'c': {
-      const bool a_is_body = is_same_vertex(first_successor(*a), b);
-      text += "(3";
-      append_group(text, a_is_body ? a : b);
-      append_group(text, a_is_body ? b : a);
-      text += ")";
-      break;
-    }
-    case 'd':
-    case 'e':
-      text += "(";
-      text += std::to_string(uint64_t{v->out_degree} + 4);
-      append_branches(text, v);
-      text += ")";
-      break;
-    case 'f': {
-      const bool a_is_body = is_same_vertex(first_successor(*a), v);
-      text += "(4";
-      append_group(text, a_is_body ? a : b);
-      append_group(text, a_is_body ? b : a);
-      text += ")";
-      break;
-    }
-    default:
-      return;
-  }
-  v->label = text.build();
-}
-
 }  // namespace
 
 bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b) {
-  return label_less(a.get(), b.get());
+  return !a->label.is(b->label) && text_compare(a->label, b->label) < 0;
 }
 
-Text DjikstraIsomorphism(Vertex::VertexList& list) {
+Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) {
+  std::vector<StructurePart> parts;  // the current structure's, kept for their room
   const size_t count = topological_sort.size();
   for (size_t i = 0; i < count; ++i) {
     // The classifier reads each vertex, its successor list and its first
@@ -110,7 +35,10 @@ Text DjikstraIsomorphism(Vertex::VertexList& list) {
     Vertex* v = topological_sort[i].get();
     const PrimeMatch match = whichPrimeSubgraph(v);
     if (match.first == '0') continue;
-    write_text(match, v);
+    // The text is written before the contraction changes what it reads.
+    const Structure structure = describe_structure(match, v, parts);
+    if (observer != nullptr) observer->on_structure(structure);
+    structure.head->label = structure_text(structure);
     const MemberList& members = match.second;
     contractGraph(std::span<Vertex* const>(members.begin(), members.size()), match.first);
   }

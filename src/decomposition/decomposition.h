@@ -3,14 +3,17 @@
 
 #include <memory>
 
+#include "decomposition/structure.h"
 #include "graph/vertex.h"
 #include "text/text.h"
 
 /// Visits topological_sort first to last; at each vertex classifies the
 /// structure that begins there, writes its text into a label and contracts it.
 /// Returns the label of vertex 1, whichever vertex the decomposition ends at.
+/// Each structure is shown to `observer`, when given, before its text is
+/// written.
 /// Preconditions: list not empty; the traversal has run on the unchanged graph.
-Text DjikstraIsomorphism(Vertex::VertexList& list);
+Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer = nullptr);
 
 /// Byte-wise order of the two vertices' labels (a proper prefix is less).
 bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b);
