@@ -27,6 +27,7 @@
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "io/byte_stream.h"
+#include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
 
 namespace {
@@ -43,7 +44,6 @@ namespace {
 
 // What the sink keeps; a legitimately enormous expression is cut there.
 constexpr size_t kSinkCap = 1 << 20;
-constexpr uint32_t kMaxVertices = 65535;
 
 // The input rules, restated without the tool's code: whether the tool must
 // reject these bytes.
@@ -116,24 +116,9 @@ class Reading {
 constexpr uint32_t kModelVertices = 12;
 constexpr size_t kModelArcs = 24;
 
-// "(", ")" and digits, never more ")" than "(" so far; with `complete`, as
-// many of each in the end and at least one character.
 void check_expression(std::string_view expression, bool complete) {
-  long depth = 0;
-  for (const char c : expression) {
-    if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      FUZZ_CHECK(--depth >= 0, "unbalanced ')' in the expression",
-                 std::string(expression.substr(0, 200)));
-    } else {
-      FUZZ_CHECK(c >= '0' && c <= '9', "a character other than parentheses and digits",
-                 std::string(expression.substr(0, 200)));
-    }
-  }
-  if (!complete) return;
-  FUZZ_CHECK(!expression.empty(), "empty expression");
-  FUZZ_CHECK(depth == 0, "unclosed '(' in the expression", std::string(expression.substr(0, 200)));
+  const std::string problem = expression_problem(expression, complete);
+  FUZZ_CHECK(problem.empty(), problem.c_str(), std::string(expression.substr(0, 200)));
 }
 
 // Thrown by the sink when it is full, to end a run whose line is too long to

@@ -10,15 +10,15 @@
 
 #include "driver/run.h"
 #include "io/byte_stream.h"
+#include "testkit/graph_input.h"
 #include "testkit/reference_model.h"
 
 namespace {
 
-using Arcs = std::vector<std::pair<uint32_t, uint32_t>>;
+using Arcs = EdgeList;
 
 std::string line_of(uint32_t n, const Arcs& arcs) {
-  std::string input = std::to_string(n);
-  for (const auto& [u, v] : arcs) input += " " + std::to_string(u) + " " + std::to_string(v);
+  const std::string input = graph_input(n, arcs);
   MemorySource source(input);
   StringSink sink;
   run(source, sink);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memory/sanitizers.h"
+#include "testkit/graph_input.h"
 #include "testkit/program.h"
 
 namespace {
@@ -143,14 +144,14 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
 // 65535 vertices and `count` arcs between endpoints from a fixed sequence,
 // none of them into vertex 1.
 std::string arcs_from_a_fixed_sequence(int count, uint32_t seed) {
-  std::string input = "65535";
-  input.reserve(static_cast<size_t>(count) * 13);
+  EdgeList arcs;
+  arcs.reserve(static_cast<size_t>(count));
   uint32_t x = seed;
   for (int i = 0; i < count; ++i) {
     x = x * 1103515245u + 12345u;
-    input += " " + std::to_string(x % 65535 + 1) + " " + std::to_string((x >> 16) % 65534 + 2);
+    arcs.emplace_back(x % 65535 + 1, (x >> 16) % 65534 + 2);
   }
-  return input;
+  return graph_input(65535, arcs);
 }
 
 TEST(Memory, RunningOutExitsOneWithMessage) {
@@ -168,8 +169,7 @@ TEST(Memory, LongChainFitsUnderAModestLimit) {
   // A chain of 60000 statements needs far less than 80 MiB; the memory set
   // aside for speed must not take what the graph needs under a limit.
   constexpr int kChain = 60000;
-  std::string input = std::to_string(kChain);
-  for (int v = 1; v < kChain; ++v) input += " " + std::to_string(v) + " " + std::to_string(v + 1);
+  const std::string input = graph_input(kChain, path_arcs(kChain));
   const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 80 * 1000);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, 0);
@@ -262,9 +262,7 @@ TEST(OptionOutput, FailedWriteExitsOneWithMessage) {
 
 TEST(Scale, LongestPathNumbersAndPrintsEveryVertex) {
   constexpr int kVertices = 65535;
-  std::string input = std::to_string(kVertices);
-  for (int v = 1; v < kVertices; ++v)
-    input += " " + std::to_string(v) + " " + std::to_string(v + 1);
+  const std::string input = graph_input(kVertices, path_arcs(kVertices));
   std::string expected = "C(G): 1";
   for (int v = 1; v < kVertices; ++v) expected += "(21";
   expected += std::string(kVertices - 1, ')') + "\n";

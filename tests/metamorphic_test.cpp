@@ -11,21 +11,16 @@
 
 #include "driver/run.h"
 #include "io/byte_stream.h"
+#include "testkit/graph_input.h"
 
 namespace {
 
-using Arcs = std::vector<std::pair<uint32_t, uint32_t>>;
+using Arcs = EdgeList;
 
 struct Graph {
   uint32_t n = 0;
   Arcs arcs;
 };
-
-std::string input_text(const Graph& g) {
-  std::string text = std::to_string(g.n) + "\n";
-  for (const auto& [u, v] : g.arcs) text += std::to_string(u) + " " + std::to_string(v) + "\n";
-  return text;
-}
 
 struct Outcome {
   std::string line;
@@ -34,7 +29,7 @@ struct Outcome {
 
 // One whole run in process, as the command does it.
 Outcome run_on(const Graph& g) {
-  const std::string text = input_text(g);
+  const std::string text = graph_input(g.n, g.arcs);
   MemorySource input(text);
   StringSink output;
   Outcome outcome;
@@ -232,8 +227,8 @@ TEST(Metamorphic, RenumberingAllButTheOnlyRootKeepsTheLine) {
       for (int round = 0; round < 3; ++round) {
         const Graph h = renumbered_after_first(g, rng);
         ASSERT_EQ(run_on(h).line, line) << "seed " << seed << "\n"
-                                        << input_text(g) << "renumbered:\n"
-                                        << input_text(h);
+                                        << graph_input(g.n, g.arcs) << "renumbered:\n"
+                                        << graph_input(h.n, h.arcs);
       }
     }
   }
@@ -250,7 +245,7 @@ TEST(Metamorphic, AppendingIsolatedVerticesKeepsTheLine) {
       const std::string line = run_on(g).line;
       Graph h = g;
       h.n += std::uniform_int_distribution<uint32_t>(1, 5)(rng);
-      ASSERT_EQ(run_on(h).line, line) << "seed " << seed << "\n" << input_text(g);
+      ASSERT_EQ(run_on(h).line, line) << "seed " << seed << "\n" << graph_input(g.n, g.arcs);
     }
   }
 }
@@ -269,12 +264,12 @@ TEST(Metamorphic, ShufflingTheArcsOfAStructuredProgramKeepsTheLine) {
     const Graph g = structured_program(rng);
     const Outcome first = run_on(g);
     ASSERT_TRUE(first.reduced_to_one_vertex) << "seed " << seed << ": " << first.line << "\n"
-                                             << input_text(g);
+                                             << graph_input(g.n, g.arcs);
     for (int round = 0; round < 5; ++round) {
       Graph h = g;
       std::shuffle(h.arcs.begin(), h.arcs.end(), rng);
       const Outcome shuffled = run_on(h);
-      ASSERT_EQ(shuffled.line, first.line) << "seed " << seed << "\n" << input_text(h);
+      ASSERT_EQ(shuffled.line, first.line) << "seed " << seed << "\n" << graph_input(h.n, h.arcs);
       ASSERT_TRUE(shuffled.reduced_to_one_vertex) << "seed " << seed;
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
+#include "testkit/graph_input.h"
 #include "traversal/post_order.h"
 
 namespace {
@@ -29,39 +30,6 @@ class ClosingSink : public OutputSink {
   size_t limit_;
   std::string text_;
 };
-
-// A graph written with named vertices, numbered in order of first mention.
-class NamedGraph {
- public:
-  void arc(const std::string& u, const std::string& v, int times = 1) {
-    const int from = id(u);  // u is numbered before v when both are new
-    const int to = id(v);
-    for (int i = 0; i < times; ++i) arcs_.emplace_back(from, to);
-  }
-  std::string input() const {
-    std::string text = std::to_string(ids_.size());
-    for (const auto& [u, v] : arcs_) text += " " + std::to_string(u) + " " + std::to_string(v);
-    return text;
-  }
-
- private:
-  int id(const std::string& name) { return ids_.emplace(name, ids_.size() + 1).first->second; }
-  std::map<std::string, int> ids_;
-  std::vector<std::pair<int, int>> arcs_;
-};
-
-// Each level i: v_i -> x_i three times and x_i -> v_{i+1}, over a chain of
-// joins j_{i+1} -> j_i twice; each level triples the text below it.
-void add_tripling_chain(NamedGraph& g, const std::string& p, int levels) {
-  for (int i = 0; i < levels; ++i) {
-    g.arc(p + "v" + std::to_string(i), p + "x" + std::to_string(i), 3);
-    g.arc(p + "x" + std::to_string(i), p + "v" + std::to_string(i + 1));
-  }
-  for (int i = 0; i < levels; ++i) {
-    g.arc(p + "j" + std::to_string(i + 1), p + "j" + std::to_string(i), 2);
-  }
-  g.arc(p + "v" + std::to_string(levels), p + "j" + std::to_string(levels));
-}
 
 TEST(LongExpression, TwinBranchesOfAstronomicalLengthAreSortedAtOnce) {
   // A case whose branches P and Q carry texts built alike from different

@@ -11,9 +11,8 @@
 
 #include "decomposition/member_list.h"
 #include "graph/vertex.h"
+#include "testkit/graph_input.h"
 #include "traversal/post_order.h"
-
-using EdgeList = std::vector<std::pair<uint32_t, uint32_t>>;
 
 /// n vertices and the arcs in the given order.
 Vertex::VertexList make_graph(uint32_t n, const EdgeList& arcs);
