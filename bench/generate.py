@@ -221,6 +221,10 @@ def long_expression(n, rng, levels=40):
     return len(ids), arcs
 
 
+# What bench/run measures; the hostile shapes are for tests and the fuzz corpus.
+DEFAULT_FAMILIES = ["sequence", "wide-case", "nested-if-else", "nested-while", "repeat-chain",
+                    "structured", "structured-shuffled", "random-arcs"]
+
 FAMILIES = {
     "sequence": sequence,
     "wide-case": wide_case,
