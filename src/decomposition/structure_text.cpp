@@ -1,6 +1,8 @@
 #include "decomposition/structure_text.h"
 
-#include <string>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -10,23 +12,13 @@ void append_group(TextBuilder& text, const Vertex* v) {
   text += ")";
 }
 
-std::string number_of(const Structure& s) {
-  switch (s.kind) {
-    case StructureKind::kSequence:
-      return "2";
-    case StructureKind::kIfThen:
-      return "3";
-    case StructureKind::kWhileLoop:
-      return "4";
-    case StructureKind::kPostTestedLoop:
-      return "5";
-    case StructureKind::kIfThenElse:
-    case StructureKind::kCase:
-      return std::to_string(uint64_t{s.branches()} + 4);
-    case StructureKind::kStatement:
-      break;
-  }
-  return "";
+// "(" and the decimal digits of k + 4, for a case of k branches.
+std::string_view case_opening(size_t branches, char (&digits)[24]) {
+  char* const end = std::end(digits);
+  char* p = end;
+  for (uint64_t k = uint64_t{branches} + 4; k != 0; k /= 10) *--p = static_cast<char>('0' + k % 10);
+  *--p = '(';
+  return {p, static_cast<size_t>(end - p)};
 }
 
 }  // namespace
@@ -38,13 +30,33 @@ Text structure_text(const Structure& s) {
     return wrapped.build();
   }
   TextBuilder text(s.head->label);
-  text += "(";
-  text += number_of(s);
-  if (s.kind == StructureKind::kSequence) {
-    text += s.parts.front().vertex->label;  // no parentheses of its own
-  } else {
-    for (const StructurePart& part : s.parts) append_group(text, part.vertex);
+  // Literal openings, so that the builder copies a known number of bytes.
+  char digits[24];
+  switch (s.kind) {
+    case StructureKind::kSequence:
+      text += "(2";
+      text += s.parts.front().vertex->label;  // no parentheses of its own
+      text += ")";
+      return text.build();
+    case StructureKind::kIfThen:
+      text += "(3";
+      break;
+    case StructureKind::kWhileLoop:
+      text += "(4";
+      break;
+    case StructureKind::kPostTestedLoop:
+      text += "(5";
+      break;
+    case StructureKind::kIfThenElse:
+      text += "(6";
+      break;
+    case StructureKind::kCase:
+      text += case_opening(s.branches(), digits);
+      break;
+    case StructureKind::kStatement:
+      break;
   }
+  for (const StructurePart& part : s.parts) append_group(text, part.vertex);
   text += ")";
   return text.build();
 }
