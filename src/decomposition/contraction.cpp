@@ -6,20 +6,7 @@
 namespace {
 
 // Scratch kept for its capacity across calls; the run has one thread.
-std::vector<Vertex*> handles, saved_successors, work, taken;
-
-// The contraction when the last member's one predecessor is the first, as in
-// every sequence: the walk would take the last member alone. Its successors
-// move to the first member directly, with the same end state.
-void fold_sole_successor(Vertex* first, Vertex* last) {
-  last->contract_mark = 1;  // taken, as the walk marks it
-  first->out_neighbors.assign(last->out_neighbors.begin(), last->out_neighbors.end());
-  first->out_degree = last->out_degree;
-  for (Vertex* w : first->out_neighbors) w->in_neighbors.erase_first_later(last);
-  for (Vertex* w : first->out_neighbors) w->in_neighbors.push_back(first);
-  last->drop_own_arcs();
-  first->contract_mark = 0;
-}
+std::vector<Vertex*> handles, work, taken;
 
 }  // namespace
 
@@ -33,13 +20,16 @@ void contractGraph(std::span<Vertex* const> members, char code) {
   assert(!members.empty() && (code != 'f' || members.size() >= 2) && "too few members");
   Vertex* first = members.front();
   Vertex* last = members.back();
-  if (code != 'f' && last != first && last->in_degree == 1 && last->in_neighbors.front() == first &&
-      last->contract_mark == 0) {
-    fold_sole_successor(first, last);
+  // A walk skips a vertex that an earlier walk took; then `last` keeps its arcs.
+  const bool last_taken = last->contract_mark == 0;
+  if (code != 'f' && last_taken && last != first && last->in_degree == 1 &&
+      last->in_neighbors.front() == first) {
+    // The walk would take the last member alone, as in every sequence.
+    last->contract_mark = 1;
+    fold_sole_successor(*first, *last);
+    first->contract_mark = 0;
     return;
   }
-  const std::span<Vertex* const> exits = last->out_neighbors.entries();
-  saved_successors.assign(exits.begin(), exits.end());
 
   // The walk decides what is detached; the detaching itself is done at the end
   // in one batch. Reading predecessor lists before their vertices' neighbours
@@ -56,20 +46,11 @@ void contractGraph(std::span<Vertex* const> members, char code) {
     work.pop_back();
     if (x->contract_mark != 0) continue;
     x->contract_mark = 1;
-    for (Vertex* p : x->in_neighbors.entries()) {
+    for (Vertex* p : x->in_neighbors) {
       if (p->post_number < first_number) work.push_back(p);
     }
     taken.push_back(x);
   }
-  // The first member's successors are replaced below, so they need no
-  // filtering.
-  detach_vertices(taken, first);
-
-  first->out_neighbors.assign(saved_successors.begin(), saved_successors.end());
-  first->out_degree = static_cast<uint32_t>(saved_successors.size());
-  for (Vertex* p : saved_successors) {
-    p->in_neighbors.push_back(first);
-    ++p->in_degree;
-  }
+  fold_successors(taken, *first, *last, last_taken);
   first->contract_mark = 0;
 }

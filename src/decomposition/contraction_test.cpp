@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,11 @@ TEST_P(ContractGraph, DetachesTheWalkAndHandsOverTheExits) {
     SCOPED_TRACE("vertex " + std::to_string(want.id));
     const Vertex& v = vertex_at(graph, want.id);
     EXPECT_EQ(ids(v.out_neighbors), want.successors);
-    EXPECT_EQ(ids(v.in_neighbors), want.predecessors);
+    // Predecessors as a multiset: a list handed over whole leaves its
+    // predecessor entries where they were, now naming the first member.
+    std::vector<int> predecessors = want.predecessors;
+    std::sort(predecessors.begin(), predecessors.end());
+    EXPECT_EQ(sorted_ids(v.in_neighbors), predecessors);
     EXPECT_EQ(v.contract_mark, want.contract_mark);
   }
   // Only arcs and marks change: labels and numbers stay as they were.

@@ -10,9 +10,7 @@
 namespace {
 
 void prefetch_first_successors(const Vertex& v) {
-  const std::span<Vertex* const> successors = v.out_neighbors.entries();
-  if (!successors.empty()) __builtin_prefetch(successors[0]);
-  if (successors.size() > 1) __builtin_prefetch(successors[1]);
+  v.out_neighbors.prefetch_targets(v.out_neighbors.first_position(), 2);
 }
 
 }  // namespace
@@ -29,7 +27,7 @@ Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) 
     // successors, scattered records in a large graph: they are asked for in
     // stages, some visits ahead, each stage reading what the one before
     // brought in.
-    if (i + 8 < count) prefetch_vertex(topological_sort[i + 8].get());
+    if (i + 8 < count) prefetch_record(topological_sort[i + 8].get());
     if (i + 4 < count) topological_sort[i + 4]->out_neighbors.prefetch();
     if (i + 2 < count) prefetch_first_successors(*topological_sort[i + 2]);
     Vertex* v = topological_sort[i].get();

@@ -47,12 +47,6 @@ struct GraphEnding {
   }
 };
 
-// Everything a graph of this size is worth setting aside at once.
-void set_aside_for(const RunMemory& memory, const GraphData& graph) {
-  memory.set_aside_list_room(list_room_bytes(graph.arcs.size()));
-  reserve_text_store(memory.text_pieces(graph.vertex_count));
-}
-
 }  // namespace
 
 void run(InputSource& input, OutputSink& output, const RunOptions& options) {
@@ -65,7 +59,7 @@ void run(InputSource& input, OutputSink& output, const RunOptions& options) {
   NativeGraph read = read_native_graph(scanner, options.memory.arc_room(scanner.bytes_left_hint()));
   if (options.on_input) options.on_input(read);
   const GraphData& data = read.graph;
-  set_aside_for(options.memory, data);
+  reserve_text_store(options.memory.text_pieces(data.vertex_count));
   Vertex::VertexList vertices = create_vertex_list(data.vertex_count);
   GraphEnding ending{vertices, kept};
   topological_sort.reserve(data.vertex_count);

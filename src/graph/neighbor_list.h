@@ -1,178 +1,279 @@
-// The ordered neighbour list of one vertex, with removals that can wait.
+// The two ends of a vertex's arcs: its successors in arc order, its predecessors.
 #pragma once
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <iterator>
 #include <utility>
-#include <vector>
 
 class Vertex;
 
-/// Neighbour handles in arc order; a repeated entry stands for a parallel arc.
-/// The handles do not own: the vertex list keeps every vertex for the run.
-///
-/// Most statements and decisions have one or two neighbours on each side, so
-/// up to two entries live in the list itself and cost no allocation.
-///
-/// Besides removing an entry at once, a caller that knows an entry is present
-/// can queue its removal: the first occurrence goes when the list is next
-/// read. Queued removals applied together cost one pass over the list, so
-/// detaching many vertices from one long list is not quadratic. The size
-/// counts them as gone already.
-class NeighborList {
- public:
-  using const_iterator = Vertex* const*;
+/// Asks the processor for a vertex record ahead of a read; defined with the
+/// record, whose layout it knows (graph/vertex.h).
+inline void prefetch_record(const Vertex* v);
 
-  NeighborList() = default;
-  ~NeighborList() {
-    if (!is_inline()) release_room();  // most lists never leave the record
-  }
-  NeighborList(const NeighborList&) = delete;
-  NeighborList& operator=(const NeighborList&) = delete;
+/// Where an arc's entry at the other end lies, or none.
+inline constexpr uint32_t kNoTwin = UINT32_MAX;
 
-  size_t size() const { return stored_ - queued(); }
-  bool empty() const { return size() == 0; }
-  Vertex* operator[](size_t i) const { return settled()[i]; }
-  Vertex* front() const { return settled()[0]; }
-  // Settled first: stored_ counts queued erasures until then.
-  Vertex* back() const {
-    Vertex* const* entries = settled();
-    return entries[stored_ - 1];
-  }
-  const_iterator begin() const { return settled(); }
-  const_iterator end() const {
-    Vertex* const* entries = settled();
-    return entries + stored_;
-  }
-  std::span<Vertex* const> entries() const { return {settled(), stored_}; }
-  /// Asks the processor for the entries ahead of a later read.
-  void prefetch() const { __builtin_prefetch(data()); }
-
-  void push_back(Vertex* v) {
-    if (stored_ == capacity_) grow(size_t{stored_} + 1);
-    data()[stored_++] = v;
-  }
-  /// Appends `count` entries left for the caller to fill, and returns where
-  /// they start. They must be filled before the list is next read.
-  Vertex** append_unset(size_t count) {
-    reserve(size_t{stored_} + count);
-    Vertex** room = data() + stored_;
-    stored_ += static_cast<uint32_t>(count);
-    return room;
-  }
-  template <typename It>
-  void assign(It first, It last);
-  /// Empties the list; allocated room is kept.
-  void clear() {
-    if (!is_inline()) drop_queue();
-    stored_ = 0;
-  }
-  void reserve(size_t n) {
-    if (n > capacity_) grow(n);
-  }
-  /// Gives back allocated room beyond the length.
-  void shrink_to_fit();
-  /// Entries that fit in allocated memory: 0 while they fit in the list itself.
-  size_t capacity() const { return is_inline() ? 0 : capacity_; }
-
-  /// Erases the first occurrence of v now; false when there is none.
-  bool erase_first(const Vertex* v);
-  /// Erases the first occurrence of v, now when that is cheap, else on the
-  /// next read. Precondition: counting the queued erasures as done, the list
-  /// still holds v.
-  void erase_first_later(Vertex* v) {
-    // The usual list, in the record, is erased from at once.
-    if (is_inline()) {
-      const bool erased = erase_first_in_record(v);
-      assert(erased && "a queued erasure found no entry");
-      (void)erased;
-      return;
-    }
-    erase_first_later_long(v);
-  }
-  /// Erases every entry for which pred(entry) holds, keeping the others' order.
-  template <typename Pred>
-  void erase_if(Pred pred);
-
-  /// Sorts the entries with a strict weak order on vertices.
-  template <typename Less>
-  void sort(Less less);
-
- private:
-  static constexpr uint32_t kInline = 2;
-  using Queue = std::vector<Vertex*>;
-
-  bool is_inline() const { return capacity_ == kInline; }
-  Vertex** data() { return is_inline() ? inline_ : heap_.entries; }
-  Vertex* const* data() const { return is_inline() ? inline_ : heap_.entries; }
-  size_t queued() const { return !is_inline() && heap_.queue ? heap_.queue->size() : 0; }
-  void grow(size_t at_least);
-  void drop_queue();
-  void release_room();
-  /// Moves the entries to room for exactly `room` entries (inline when they fit).
-  void move_to(size_t room);
-
-  Vertex* const* settled() const {
-    if (!is_inline() && heap_.queue) settle();
-    return data();
-  }
-  void settle() const;
-  void erase_first_later_long(Vertex* v);
-  /// erase_first for a list that never left the record: the usual list, of
-  /// one or two entries, compared in place.
-  bool erase_first_in_record(const Vertex* v) {
-    if (stored_ > 0 && inline_[0] == v) {
-      inline_[0] = inline_[1];
-      --stored_;
-      return true;
-    }
-    if (stored_ > 1 && inline_[1] == v) {
-      --stored_;
-      return true;
-    }
-    return false;
-  }
-
-  // Queued erasures are applied on the next read, which is logically const.
-  // Only long lists queue them, and those are never inline.
-  mutable uint32_t stored_ = 0;  // entries held, queued erasures included
-  uint32_t capacity_ = kInline;
-  struct Heap {
-    Vertex** entries;
-    Queue* queue;
-  };
-  union {
-    Vertex* inline_[kInline] = {};
-    mutable Heap heap_;
-  };
+/// The identity of a successor list. A predecessor entry names the list its
+/// arc lies in rather than the vertex, so that a contraction can hand a whole
+/// list to another vertex at once: every predecessor entry of its arcs then
+/// names the new owner without being touched. A list that is dropped leaves
+/// its cell behind; predecessor entries that still name it go on naming its
+/// last owner. A list's cell lies in the record of the vertex that made the
+/// list, which outlives every entry that names it.
+struct ListCell {
+  Vertex* owner = nullptr;
 };
 
-template <typename It>
-void NeighborList::assign(It first, It last) {
-  clear();
-  reserve(static_cast<size_t>(std::distance(first, last)));
-  Vertex** out = data();
-  for (; first != last; ++first) *out++ = *first;
-  stored_ = static_cast<uint32_t>(out - data());
-}
+/// One entry of either list: a reference to the neighbour (0 once erased) and
+/// the position of the arc's entry in the neighbour's list (kNoTwin when the
+/// arc has no entry there).
+struct Link {
+  uintptr_t ref;
+  uint32_t twin;
+};
 
-template <typename Pred>
-void NeighborList::erase_if(Pred pred) {
-  settled();
-  Vertex** entries = data();
-  stored_ = static_cast<uint32_t>(std::remove_if(entries, entries + stored_, pred) - entries);
-}
-
-template <typename Less>
-void NeighborList::sort(Less less) {
-  settled();
-  Vertex** entries = data();
-  if (stored_ == 2) {  // the usual decision, ordered as std::sort orders two
-    if (less(entries[1], entries[0])) std::swap(entries[0], entries[1]);
-    return;
+/// The mechanics both lists share. Entries keep their positions until the
+/// list is compacted, so that the other end of an arc can find its entry in
+/// constant time. An erased entry stays behind as a hole; the front is kept
+/// on a live entry, and the list is compacted once it holds more holes than
+/// entries, which costs at most two moves per erased entry. So every read,
+/// holes skipped, costs at most twice the entries it reads.
+class LinkArray {
+ public:
+  LinkArray() = default;
+  LinkArray(const LinkArray&) = delete;
+  LinkArray& operator=(const LinkArray&) = delete;
+  ~LinkArray() {
+    live_ = 0;  // whatever is left goes with the room
+    release();
   }
-  std::sort(entries, entries + stored_, less);
-}
+
+  size_t size() const { return live_; }
+  bool empty() const { return live_ == 0; }
+
+  /// Positions: begin() is live (or end()), and next(p) is the live position after p.
+  uint32_t first_position() const { return begin_; }
+  uint32_t end_position() const { return end_; }
+  uint32_t next_position(uint32_t p) const {
+    do {
+      ++p;
+    } while (p < end_ && links_[p].ref == 0);
+    return p;
+  }
+  Link& at(uint32_t p) { return links_[p]; }
+  const Link& at(uint32_t p) const { return links_[p]; }
+  /// The live position of the i-th entry: O(i + holes before it).
+  uint32_t position_of(size_t i) const {
+    uint32_t p = begin_;
+    for (; i > 0; --i) p = next_position(p);
+    return p;
+  }
+
+  /// Room for `entries` entries in all without moving.
+  void reserve(size_t entries);
+  /// Appends an entry and returns its position.
+  uint32_t append(Link link) {
+    if (end_ == capacity_) reserve(grown_capacity());
+    links_[end_] = link;
+    ++live_;
+    return end_++;
+  }
+  /// Frees the room. Precondition: no live entry is left.
+  void release();
+  /// Allocated room, counted in entries.
+  size_t capacity() const { return capacity_; }
+  bool has_room() const { return links_ != nullptr; }
+  /// Takes `capacity` entries of room that the caller carved for it.
+  /// Precondition: the list has no room yet.
+  void adopt_room(Link* room, uint32_t capacity) {
+    assert(links_ == nullptr && "adopting room over room");
+    links_ = room;
+    capacity_ = capacity;
+  }
+
+ protected:
+  /// Appends `count` entries for the caller to fill before the list is next
+  /// read, and returns the position of the first.
+  uint32_t append_unset(uint32_t count) {
+    reserve(size_t{end_} + count);
+    const uint32_t p = end_;
+    end_ += count;
+    live_ += count;
+    return p;
+  }
+  Link* data() { return links_; }
+
+  /// Makes p a hole, leaving the front and the holes to a compaction that
+  /// must follow before the list is read again.
+  void hollow(uint32_t p) {
+    links_[p].ref = 0;
+    --live_;
+  }
+  /// Makes p a hole and keeps the front live. Returns true when the list
+  /// should now be compacted.
+  bool erase_position(uint32_t p) {
+    assert(p >= begin_ && p < end_ && links_[p].ref != 0 && "erasing a live entry");
+    links_[p].ref = 0;
+    --live_;
+    if (p == begin_) begin_ = next_position(p);
+    if (live_ == 0) {
+      begin_ = end_ = 0;  // nothing to move
+      return false;
+    }
+    return end_ - begin_ > 2 * live_;
+  }
+  /// Moves the live entries to the front, in order, and calls moved(link,
+  /// new position) for each entry that moved.
+  template <typename Moved>
+  void compact(Moved moved) {
+    uint32_t out = 0;
+    for (uint32_t p = begin_; p < end_; ++p) {
+      if (links_[p].ref == 0) continue;
+      if (p != out) {
+        links_[out] = links_[p];
+        moved(links_[out], p, out);
+      }
+      ++out;
+    }
+    begin_ = 0;
+    end_ = out;
+  }
+  /// Takes another list's entries and room; the other is left empty.
+  void take_room_of(LinkArray& other) {
+    std::swap(links_, other.links_);
+    std::swap(begin_, other.begin_);
+    std::swap(end_, other.end_);
+    std::swap(live_, other.live_);
+    std::swap(capacity_, other.capacity_);
+  }
+  void forget_entries() {
+    begin_ = end_ = 0;
+    live_ = 0;
+  }
+
+ private:
+  size_t grown_capacity() const { return capacity_ < 2 ? 2 : size_t{capacity_} * 2; }
+
+  Link* links_ = nullptr;
+  uint32_t begin_ = 0;
+  uint32_t end_ = 0;
+  uint32_t live_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+/// Reads the live entries of a list in order as vertices.
+template <typename List>
+class NeighborIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Vertex*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = Vertex* const*;
+  using reference = Vertex*;
+
+  NeighborIterator(const List* list, uint32_t p) : list_(list), p_(p) {}
+  Vertex* operator*() const { return list_->vertex_at(p_); }
+  NeighborIterator& operator++() {
+    p_ = list_->next_position(p_);
+    return *this;
+  }
+  NeighborIterator operator++(int) {
+    NeighborIterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator!=(const NeighborIterator& other) const { return p_ != other.p_; }
+  bool operator==(const NeighborIterator& other) const { return p_ == other.p_; }
+  uint32_t position() const { return p_; }
+
+ private:
+  const List* list_;
+  uint32_t p_;
+};
+
+/// A vertex's successors, in arc order; a repeated entry stands for a
+/// parallel arc. The list has a cell, its identity, while it has entries.
+class SuccessorList : public LinkArray {
+ public:
+  using const_iterator = NeighborIterator<SuccessorList>;
+
+  SuccessorList() = default;
+
+  Vertex* vertex_at(uint32_t p) const { return reinterpret_cast<Vertex*>(at(p).ref); }
+  Vertex* front() const { return vertex_at(first_position()); }
+  Vertex* operator[](size_t i) const { return vertex_at(position_of(i)); }
+  const_iterator begin() const { return {this, first_position()}; }
+  const_iterator end() const { return {this, end_position()}; }
+
+  /// Asks the processor for the records of the entries at positions
+  /// p..p+count-1 (holes and positions past the end ask for nothing).
+  void prefetch_targets(uint32_t p, uint32_t count) const {
+    for (const uint32_t end = std::min(p + count, end_position()); p < end; ++p) {
+      if (at(p).ref != 0) prefetch_record(vertex_at(p));
+    }
+  }
+  /// Asks the processor for the entries ahead of a read.
+  void prefetch() const {
+    if (!empty()) __builtin_prefetch(&at(first_position()));
+  }
+
+  ListCell* cell() const { return cell_; }
+
+  /// What a case test learned of the list: the position of a successor that
+  /// did not lead first where the front's successor does, or kNoTwin. The
+  /// entry there may be gone since, and the front's successor changed.
+  uint32_t witness() const { return witness_; }
+  void remember_witness(uint32_t p) { witness_ = p; }
+
+  /// Sorts the entries with a strict weak order on vertices.
+  void sort(bool (*less)(const Vertex*, const Vertex*));
+
+ private:
+  friend class Vertex;
+  friend struct ArcStore;
+  ListCell* cell_ = nullptr;  // the list's identity, while it has one
+  ListCell home_;             // the identity of the first list this vertex makes
+  /// Entries whose arc has no predecessor entry: only a bare
+  /// remove_in_neighbor leaves such arcs.
+  uint32_t unmatched_ = 0;
+  /// What a case test learned of the list: the position of a successor that
+  /// does not lead first where the front does, or kNoTwin.
+  uint32_t witness_ = kNoTwin;
+};
+
+/// A vertex's predecessors: one entry per arc into it, in no order that the
+/// decomposition relies on. An entry names the cell of the successor list
+/// that holds its arc, or, for an arc that no list holds any longer, a
+/// vertex directly.
+class PredecessorList : public LinkArray {
+ public:
+  using const_iterator = NeighborIterator<PredecessorList>;
+
+  PredecessorList() = default;
+
+  /// The vertex an entry stands for.
+  static Vertex* vertex_of(uintptr_t ref) {
+    if (ref & kNamesVertex) return reinterpret_cast<Vertex*>(ref & ~kNamesVertex);
+    return reinterpret_cast<const ListCell*>(ref)->owner;
+  }
+  Vertex* vertex_at(uint32_t p) const { return vertex_of(at(p).ref); }
+  Vertex* front() const { return vertex_at(first_position()); }
+  Vertex* operator[](size_t i) const { return vertex_at(position_of(i)); }
+  const_iterator begin() const { return {this, first_position()}; }
+  const_iterator end() const { return {this, end_position()}; }
+
+  static uintptr_t naming_vertex(const Vertex* v) {
+    return reinterpret_cast<uintptr_t>(v) | kNamesVertex;
+  }
+  static uintptr_t naming_cell(const ListCell* cell) { return reinterpret_cast<uintptr_t>(cell); }
+  static bool names_cell(uintptr_t ref) { return ref != 0 && (ref & kNamesVertex) == 0; }
+
+ private:
+  friend class Vertex;
+  friend struct ArcStore;
+  static constexpr uintptr_t kNamesVertex = 1;  // cells and vertices are aligned
+};

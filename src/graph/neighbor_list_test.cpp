@@ -1,11 +1,11 @@
-// Unit tests of the neighbour list: entries held inline or in allocated room,
-// and erasures queued until the next read.
+// Unit tests of the store's two lists, against a plain model of the same operations.
 #include "graph/neighbor_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graph/vertex.h"
@@ -13,97 +13,160 @@
 
 namespace {
 
-using NeighborListTest = GraphFixture<>;
+// Every operation as the vertex-list operations define it, on plain vectors
+// of vertex numbers: each removal a search from the front, a detached vertex
+// taken apart successors first, from the back, then predecessors.
+class Model {
+ public:
+  explicit Model(int n) : out_(static_cast<size_t>(n) + 1), in_(static_cast<size_t>(n) + 1) {}
 
-std::vector<Vertex*> contents(const NeighborList& list) { return {list.begin(), list.end()}; }
+  void add_edge(int u, int v) {
+    out(u).push_back(v);
+    in(v).push_back(u);
+  }
+  void remove_out_neighbor(int u, int w) { erase_first(out(u), w); }
+  void remove_in_neighbor(int u, int w) { erase_first(in(u), w); }
+  void delete_vertex(int x) {
+    while (!out(x).empty()) {
+      const int w = out(x).back();
+      erase_first(in(w), x);
+      erase_first(out(x), w);
+    }
+    while (!in(x).empty()) {
+      const int w = in(x).back();
+      erase_first(out(w), x);
+      erase_first(in(x), w);
+    }
+  }
+  // The contraction: last's successors saved, the taken vertices detached,
+  // first's successors replaced by the saved ones, first appended to theirs.
+  void fold_successors(const std::vector<int>& taken, int first, int last) {
+    const std::vector<int> saved = out(last);
+    for (const int x : taken) delete_vertex(x);
+    out(first) = saved;
+    for (const int p : saved) in(p).push_back(first);
+  }
 
-TEST_F(NeighborListTest, TwoEntriesNeedNoRoomAndAnEmptiedListGivesItsRoomBack) {
-  graph = create_vertex_list(3);
-  NeighborList list;
-  list.push_back(graph[0].get());
-  list.push_back(graph[1].get());
-  EXPECT_EQ(list.capacity(), 0u);
-  list.push_back(graph[2].get());
-  EXPECT_GE(list.capacity(), 3u);
-  EXPECT_EQ(ids(list), (std::vector<int>{1, 2, 3}));
+  const std::vector<int>& successors(int v) const { return out(v); }
+  std::vector<int> sorted_predecessors(int v) const {
+    std::vector<int> sorted = in(v);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
 
-  list.erase_first(graph[0].get());
-  list.shrink_to_fit();  // two left: back inline, order kept
-  EXPECT_EQ(list.capacity(), 0u);
-  EXPECT_EQ(ids(list), (std::vector<int>{2, 3}));
-  list.clear();
-  EXPECT_TRUE(list.empty());
+ private:
+  std::vector<int>& out(int v) { return out_[static_cast<size_t>(v)]; }
+  std::vector<int>& in(int v) { return in_[static_cast<size_t>(v)]; }
+  const std::vector<int>& out(int v) const { return out_[static_cast<size_t>(v)]; }
+  const std::vector<int>& in(int v) const { return in_[static_cast<size_t>(v)]; }
+  static void erase_first(std::vector<int>& list, int v) {
+    if (auto it = std::find(list.begin(), list.end(), v); it != list.end()) list.erase(it);
+  }
+  std::vector<std::vector<int>> out_, in_;
+};
+
+using NeighborLists = GraphFixture<>;
+
+// Successor lists in order, predecessor lists as multisets (a contraction
+// hands a list over with its predecessor entries where they are), degrees
+// equal to the lengths.
+void expect_same(const Vertex::VertexList& graph, const Model& model, const std::string& step) {
+  for (const auto& v : graph) {
+    SCOPED_TRACE(step + ", vertex " + std::to_string(v->id));
+    ASSERT_EQ(ids(v->out_neighbors), model.successors(v->id));
+    ASSERT_EQ(sorted_ids(v->in_neighbors), model.sorted_predecessors(v->id));
+    ASSERT_EQ(v->out_degree, v->out_neighbors.size());
+    ASSERT_EQ(static_cast<size_t>(v->in_degree), v->in_neighbors.size());
+  }
 }
 
-TEST_F(NeighborListTest, QueuedErasuresOfALongListTakeFirstOccurrencesOnTheNextRead) {
-  graph = create_vertex_list(3);
-  Vertex* a = graph[0].get();
-  Vertex* b = graph[1].get();
-  NeighborList list;
-  for (int i = 0; i < 40; ++i) list.push_back(i % 2 == 0 ? a : b);
-  list.erase_first_later(b);
-  list.erase_first_later(a);
-  list.erase_first_later(b);
-  EXPECT_EQ(list.size(), 37u);     // counted as gone before the read
-  list.push_back(graph[2].get());  // appended after the queued erasures
-  std::vector<Vertex*> expected;
-  for (int i = 3; i < 40; ++i) expected.push_back(i % 2 == 0 ? a : b);
-  expected.push_back(graph[2].get());
-  expected[0] = a;  // entries 0..3 were a b a b: one a and two b went
-  EXPECT_EQ(contents(list), expected);
-  EXPECT_EQ(a->tally + b->tally, 0u);  // the bookkeeping is cleared again
-}
-
-// Random edits checked against a plain vector after each step: entries move
-// between the list itself and allocated room, with and without queued erasures.
-TEST_F(NeighborListTest, AgreesWithAPlainVectorUnderRandomEdits) {
-  graph = create_vertex_list(5);
-  std::mt19937 random(7);
-  for (int round = 0; round < 200; ++round) {
-    NeighborList list;
-    std::vector<Vertex*> model;
-    for (int step = 0; step < 120; ++step) {
-      Vertex* v = graph[random() % graph.size()].get();
-      switch (random() % 8) {
+// Random edits on a few vertices, so that parallel arcs, self-arcs, long
+// lists with many holes, lists handed on again and again, and arcs left
+// without their other end all come up.
+TEST_F(NeighborLists, AgreeWithAPlainModelUnderRandomEdits) {
+  constexpr int kVertices = 7;
+  std::mt19937 random(20261221);
+  const auto any = [&random] { return static_cast<int>(random() % kVertices) + 1; };
+  for (int round = 0; round < 300; ++round) {
+    graph = create_vertex_list(kVertices);
+    Model model(kVertices);
+    for (int step = 0; step < 60; ++step) {
+      const std::string where = "round " + std::to_string(round) + ", step " + std::to_string(step);
+      const int u = any(), v = any();
+      switch (random() % 10) {
         case 0:
         case 1:
         case 2:
-        case 3:  // growing more often than shrinking, so that long lists queue erasures
-          list.push_back(v);
-          model.push_back(v);
+        case 3:
+          add_edge(graph, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+          model.add_edge(u, v);
           break;
         case 4:
-          if (auto it = std::find(model.begin(), model.end(), v); it != model.end()) {
-            list.erase_first_later(v);
-            model.erase(it);
-          }
+          vertex_at(graph, u).remove_out_neighbor(graph[static_cast<size_t>(v) - 1]);
+          model.remove_out_neighbor(u, v);
           break;
-        case 5: {
-          const bool erased = list.erase_first(v);
-          const auto it = std::find(model.begin(), model.end(), v);
-          ASSERT_EQ(erased, it != model.end());
-          if (erased) model.erase(it);
+        case 5:
+          if (round % 3 != 0) break;  // most rounds keep every arc matched, as runs do
+          vertex_at(graph, u).remove_in_neighbor(graph[static_cast<size_t>(v) - 1]);
+          model.remove_in_neighbor(u, v);
+          break;
+        case 6:
+          delete_vertex(graph, graph[static_cast<size_t>(u) - 1]);
+          model.delete_vertex(u);
+          break;
+        default: {
+          // first = u, last = v; some other vertices taken along, last
+          // taken unless it is marked as a walk leaves it.
+          std::vector<Vertex*> taken;
+          std::vector<int> taken_ids;
+          const bool last_taken = random() % 5 != 0;
+          if (last_taken) {
+            taken.push_back(&vertex_at(graph, v));
+            taken_ids.push_back(v);
+          }
+          for (int w = 1; w <= kVertices; ++w) {
+            if (w == v || random() % 4 != 0) continue;
+            taken.push_back(&vertex_at(graph, w));
+            taken_ids.push_back(w);
+          }
+          fold_successors(taken, vertex_at(graph, u), vertex_at(graph, v), last_taken);
+          model.fold_successors(taken_ids, u, v);
           break;
         }
-        case 6:
-          if (random() % 4 == 0) {
-            list.erase_if([v](const Vertex* entry) { return entry == v; });
-            std::erase(model, v);
-          } else {
-            list.shrink_to_fit();
-          }
-          break;
-        default:
-          if (random() % 8 == 0) {
-            list.assign(model.begin(), model.begin() + static_cast<long>(model.size() / 2));
-            model.resize(model.size() / 2);
-          }
-          break;
       }
-      ASSERT_EQ(list.size(), model.size()) << "round " << round << ", step " << step;
-      ASSERT_EQ(contents(list), model) << "round " << round << ", step " << step;
+      expect_same(graph, model, where);
+      // A bare remove_in_neighbor leaves an arc with one end, as it may.
+      if (round % 3 == 0) continue;
+      ASSERT_EQ(invariant_violations(graph, /*exact=*/false), "") << where;
+    }
+    free_vertex_list(graph);
+  }
+}
+
+// A list that loses many entries keeps reads cheap by compacting itself, and
+// positions known at the other ends follow the moves.
+TEST_F(NeighborLists, LongListsCompactAndKeepBothEndsInStep) {
+  constexpr int kSinks = 200;
+  EdgeList arcs;
+  for (int w = 2; w <= kSinks + 1; ++w) arcs.emplace_back(1, w);
+  graph = make_graph(kSinks + 1, arcs);
+  std::vector<int> expected;
+  for (int w = 2; w <= kSinks + 1; ++w) {
+    if (w % 3 == 0) {
+      delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+    } else {
+      expected.push_back(w);
     }
   }
+  const SuccessorList& out = vertex_at(graph, 1).out_neighbors;
+  EXPECT_EQ(ids(out), expected);
+  // Holes never outnumber the entries between the front and the end.
+  EXPECT_LE(out.end_position() - out.first_position(), 2 * out.size());
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+  // Each remaining arc is still removed from both ends by its target's deletion.
+  for (const int w : expected) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class Vertex {
   /// An ordered list of shared references: the vertex list, a member list.
   using VertexList = std::vector<std::shared_ptr<Vertex>>;
 
-  NeighborList in_neighbors;
-  NeighborList out_neighbors;
+  PredecessorList in_neighbors;
+  SuccessorList out_neighbors;
   int32_t in_degree = 0;     ///< always in_neighbors.size()
   uint32_t out_degree = 0;   ///< always out_neighbors.size()
   int16_t state = 0;         ///< 0 unvisited, 1 on the traversal path, 2 finished
@@ -27,23 +27,12 @@ class Vertex {
   int32_t contract_mark = 0;
   Text label;  ///< expression text
 
-  // Bookkeeping of the store's batch operations, zero between them.
-  uint32_t tally = 0;  ///< erasures still owed to this vertex in one list
-  bool being_detached = false;
-  bool queued = false;
-
   /// Removes the first occurrence of w from out_neighbors; nothing if absent.
+  /// The other end is not touched: w keeps this vertex among its predecessors.
   void remove_out_neighbor(const std::shared_ptr<Vertex>& w);
   /// Removes the first occurrence of w from in_neighbors; nothing if absent.
+  /// The other end is not touched.
   void remove_in_neighbor(const std::shared_ptr<Vertex>& w);
-  /// Empties both lists, keeping their room, and zeroes the degrees. The
-  /// other ends' entries for this vertex are the caller's to take away.
-  void drop_own_arcs() {
-    out_neighbors.clear();
-    in_neighbors.clear();
-    out_degree = 0;
-    in_degree = 0;
-  }
 };
 
 /// Vertices 1..n, labelled "1", without arcs. Position i holds vertex i + 1.
@@ -56,22 +45,24 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v);
 /// final length. Precondition: every endpoint lies in 1..list.size().
 void add_edges(Vertex::VertexList& list, std::span<const Arc> arcs);
 
-/// Room that the long neighbour lists of a graph with so many arcs take.
-size_t list_room_bytes(size_t arcs);
-
 /// Removes every arc that touches v, from v and from its former neighbours.
 /// v keeps its label and numbers and stays in every list that holds it.
 /// `list` is not consulted.
 void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
 
-/// delete_vertex on each vertex of `doomed`, done at once: the end state is
-/// the same in any order, and each neighbour list is passed over once. Lists
-/// keep their capacity (delete_vertex gives an emptied list's back).
-/// Precondition: every successor entry is matched by a predecessor entry.
-/// `replaced`, when given, is a vertex whose successor list the caller sets
-/// anew right afterwards: it is left as it is, its entries for the doomed
-/// vertices included, and so is its out_degree.
-void detach_vertices(const std::vector<Vertex*>& doomed, const Vertex* replaced = nullptr);
+/// What a contraction does to the store, at once: every vertex of `taken` is
+/// detached as delete_vertex would, then `first` gets the successor list that
+/// `last` had, in place of its own, and every former successor of `last` has
+/// `first` among its predecessors where it had `last`. The vertices that
+/// `first` led to keep `first` among their predecessors. When `last` is in
+/// `taken` its list changes owner whole, in constant time; otherwise `first`
+/// gets a copy. Costs O(1) besides the entries removed, each once.
+void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last, bool last_taken);
+
+/// fold_successors({last}, first, last) for a `last` whose only predecessor
+/// is `first`, as in every sequence. Precondition: last.in_degree is 1, its
+/// entry is for an arc of first's list, and first is not last.
+void fold_sole_successor(Vertex& first, Vertex& last);
 
 /// Empties every vertex's neighbour lists, then the list itself. The
 /// degree counters are left as they were.
@@ -84,9 +75,12 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
   return list[static_cast<size_t>(v->id) - 1];
 }
 
-/// Asks the processor for v's record ahead of a read. Its fields span two
-/// cache lines; the reference count, just before them, shares the first.
-inline void prefetch_vertex(const Vertex* v) {
+// A record starts on a 16-byte boundary, so with at most 80 bytes its fields
+// span two cache lines, which two requests reach; the reference count, just
+// before them, shares the first.
+static_assert(sizeof(Vertex) <= 96, "a record's fields fit in two cache lines");
+
+inline void prefetch_record(const Vertex* v) {
   __builtin_prefetch(v);
   __builtin_prefetch(reinterpret_cast<const char*>(v) + sizeof(Vertex) - 1);
 }

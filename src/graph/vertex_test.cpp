@@ -198,9 +198,9 @@ TEST_F(VertexStore, ArcsAddedAtOnceLandAsOneByOne) {
   }
 }
 
-// A long list counts an erasure that waits as an entry until it is next
-// read: arcs added at once must find room beyond it, as add_edge does.
-TEST_F(VertexStore, ArcsAddedAtOnceFindRoomBeyondWaitingErasures) {
+// A long list keeps an erased entry's place as a hole until it is compacted:
+// arcs added at once must land after it, as add_edge's do.
+TEST_F(VertexStore, ArcsAddedAtOnceLandBeyondHoles) {
   EdgeList into_last;
   for (uint32_t u = 1; u <= 40; ++u) into_last.push_back({u, 41});
   const EdgeList from_extra = {{42, 1}, {42, 2}, {42, 3}, {42, 4}};
@@ -210,11 +210,11 @@ TEST_F(VertexStore, ArcsAddedAtOnceFindRoomBeyondWaitingErasures) {
   add_edges(graph, flat_arcs(into_last));  // room for exactly 40 predecessors
   add_edges(graph, flat_arcs(from_extra));
   for (Vertex::VertexList* g : {&graph, &one_by_one}) {
-    Vertex& first = vertex_at(*g, 1);
-    Vertex& last = vertex_at(*g, 41);
-    first.remove_out_neighbor((*g)[40]);
-    last.in_neighbors.erase_first_later(&first);  // a long list: the erasure waits
-    --last.in_degree;
+    // Holes at the front of 41's predecessors and further in.
+    for (const size_t u : {size_t{0}, size_t{9}}) {
+      (*g)[u]->remove_out_neighbor((*g)[40]);
+      vertex_at(*g, 41).remove_in_neighbor((*g)[u]);
+    }
   }
   add_edges(graph, flat_arcs({{2, 41}}));
   add_edge(one_by_one, 2, 41);

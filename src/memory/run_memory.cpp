@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "memory/list_room.h"
-
 RunMemory RunMemory::probe() {
   rlimit limit{};
   for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
@@ -19,8 +17,4 @@ size_t RunMemory::arc_room(uint64_t input_bytes) const {
   // An arc takes at least four bytes ("1 2" and a separator).
   constexpr uint64_t kMostArcs = uint64_t{16} << 20;
   return static_cast<size_t>(std::min(input_bytes / 4, kMostArcs));
-}
-
-void RunMemory::set_aside_list_room(size_t bytes) const {
-  if (!limited_) list_room().expect(bytes);
 }

@@ -22,10 +22,6 @@ class RunMemory {
   /// read, bounded, since the arc list may stop long before the input does.
   size_t arc_room(uint64_t input_bytes) const;
 
-  /// Sets aside this much room for long neighbour lists, so that they come
-  /// from one piece of memory.
-  void set_aside_list_room(size_t bytes) const;
-
   /// Text pieces worth reserving for a graph of this many vertices.
   size_t text_pieces(size_t vertices) const { return limited_ ? 0 : vertices; }
 

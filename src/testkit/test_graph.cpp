@@ -25,8 +25,18 @@ std::vector<int> ids(const MemberList& vertices) {
   return ids(std::vector<Vertex*>(vertices.begin(), vertices.end()));
 }
 
-std::vector<int> ids(const NeighborList& vertices) {
+std::vector<int> ids(const SuccessorList& vertices) {
   return ids(std::vector<Vertex*>(vertices.begin(), vertices.end()));
+}
+
+std::vector<int> ids(const PredecessorList& vertices) {
+  return ids(std::vector<Vertex*>(vertices.begin(), vertices.end()));
+}
+
+std::vector<int> sorted_ids(const PredecessorList& vertices) {
+  std::vector<int> sorted = ids(vertices);
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
 }
 
 std::vector<int> ids(const std::vector<Vertex*>& vertices) {

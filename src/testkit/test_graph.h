@@ -20,7 +20,11 @@ Vertex::VertexList make_graph(uint32_t n, const EdgeList& arcs);
 /// The ids of the vertices in a list, in order.
 std::vector<int> ids(const Vertex::VertexList& vertices);
 std::vector<int> ids(const std::vector<Vertex*>& vertices);
-std::vector<int> ids(const NeighborList& vertices);
+std::vector<int> ids(const SuccessorList& vertices);
+std::vector<int> ids(const PredecessorList& vertices);
+/// The same ids in ascending order: for predecessor lists, whose order a
+/// contraction does not keep.
+std::vector<int> sorted_ids(const PredecessorList& vertices);
 std::vector<int> ids(const MemberList& vertices);
 
 /// Empty when the store is consistent: degrees equal list lengths, and every

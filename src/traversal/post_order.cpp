@@ -10,7 +10,7 @@ namespace {
 // One vertex of the current path and the position of its next successor to look at.
 struct Frame {
   Vertex* vertex;
-  size_t next_successor;
+  uint32_t next_successor;
 };
 
 void finish(Stack& stack, Vertex& v) {
@@ -35,39 +35,33 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   // The successors are scattered records: ask for them a few ahead of
   // reading them, first when a vertex is entered, then along its scan.
   // Entering a vertex reads its state and raises its reference count.
-  constexpr size_t kAhead = 8;
-  const auto prefetch_successors = [](std::span<Vertex* const> successors) {
-    for (size_t i = 0; i < successors.size() && i < kAhead; ++i) prefetch_vertex(successors[i]);
-  };
+  constexpr uint32_t kAhead = 8;
   Vertex* vertex = v.get();
   vertex->state = 1;
   stack.push(std::move(v));
-  std::span<Vertex* const> successors = vertex->out_neighbors.entries();
-  prefetch_successors(successors);
-  size_t next = 0;
+  uint32_t next = vertex->out_neighbors.first_position();
+  vertex->out_neighbors.prefetch_targets(next, kAhead);
   for (;;) {
-    const size_t count = successors.size();
-    while (next < count && successors[next]->state != 0) {
-      ++next;  // on the path (back arc) or finished: skipped
-      if (next + kAhead < count) prefetch_vertex(successors[next + kAhead]);
+    const SuccessorList& successors = vertex->out_neighbors;
+    while (next < successors.end_position() && successors.vertex_at(next)->state != 0) {
+      next = successors.next_position(next);  // on the path (back arc) or finished: skipped
+      successors.prefetch_targets(next + kAhead, 1);
     }
-    if (next == count) {
+    if (next >= successors.end_position()) {
       finish(stack, *vertex);
       if (path.empty()) return;
       vertex = path.back().vertex;
       next = path.back().next_successor;
       path.pop_back();
-      successors = vertex->out_neighbors.entries();
       continue;
     }
-    Vertex* w = successors[next++];
-    path.push_back({vertex, next});
+    Vertex* w = successors.vertex_at(next);
+    path.push_back({vertex, successors.next_position(next)});
     w->state = 1;
     stack.push(shared_reference(list, w));
     vertex = w;
-    successors = w->out_neighbors.entries();
-    prefetch_successors(successors);
-    next = 0;
+    next = w->out_neighbors.first_position();
+    w->out_neighbors.prefetch_targets(next, kAhead);
   }
 }
 

@@ -1,0 +1,322 @@
+#include "graph/arc_store.h"
+
+#include <cassert>
+#include <memory>
+
+#include "graph/vertex.h"
+#include "memory/list_room.h"
+#include "memory/object_pool.h"
+
+namespace {
+
+// Cells for the lists that a vertex makes after its first: only bare edits
+// do that. Never destroyed, nor their cells: entries of any graph may name them.
+ObjectPool<ListCell>& spare_cells() {
+  static auto* const pool = new ObjectPool<ListCell>;
+  return *pool;
+}
+
+Vertex& target_of(const Link& successor) { return *reinterpret_cast<Vertex*>(successor.ref); }
+
+uintptr_t naming(const Vertex& v) { return reinterpret_cast<uintptr_t>(&v); }
+
+}  // namespace
+
+ListCell* ArcStore::cell_of(Vertex& u) {
+  SuccessorList& out = u.out_neighbors;
+  if (out.cell_ != nullptr) return out.cell_;
+  out.cell_ = out.home_.owner == nullptr ? &out.home_ : spare_cells().make();
+  out.cell_->owner = &u;
+  return out.cell_;
+}
+
+void ArcStore::add_arc(Vertex& u, Vertex& v) {
+  ListCell* cell = cell_of(u);
+  const uint32_t out = u.out_neighbors.append({naming(v), kNoTwin});
+  const uint32_t in = v.in_neighbors.append({PredecessorList::naming_cell(cell), out});
+  u.out_neighbors.at(out).twin = in;
+}
+
+void ArcStore::add_arcs(std::span<const std::shared_ptr<Vertex>> vertices,
+                        std::span<const Arc> arcs) {
+  // Each list is sized once for all its new arcs, then every arc is written
+  // straight to its place at both ends, in input order.
+  const size_t n = vertices.size();
+  std::vector<uint32_t> added(2 * n, 0);  // successors of each vertex, then predecessors
+  for (const Arc& arc : arcs) {
+    assert(arc.from >= 1 && arc.from <= n && arc.to >= 1 && arc.to <= n &&
+           "arc endpoint out of range");
+    ++added[arc.from - 1U];
+    ++added[n + arc.to - 1U];
+  }
+  // For each vertex what an arc writes at its ends, side by side: an arc
+  // reads one place for each end and never waits on the records it writes to.
+  struct Ends {
+    uintptr_t vertex;
+    uintptr_t source;  // what its predecessor entries name
+    Link* successors;
+    Link* predecessors;
+    uint32_t next_successor;
+    uint32_t next_predecessor;
+  };
+  // Lists without room yet, the usual case, share one piece carved in
+  // vertex order: one allocation for the graph instead of two per vertex.
+  size_t carved = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vertex& v = *vertices[i];
+    if (!v.out_neighbors.has_room()) carved += added[i];
+    if (!v.in_neighbors.has_room()) carved += added[n + i];
+  }
+  Link* room = carved == 0
+                   ? nullptr
+                   : static_cast<Link*>(list_room().allocate(carved * sizeof(Link), alignof(Link)));
+  const auto carve = [&room](LinkArray& list, uint32_t count) {
+    if (count == 0 || list.has_room()) return;
+    list.adopt_room(room, count);
+    room += count;
+  };
+  const auto ends = std::make_unique_for_overwrite<Ends[]>(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vertex& v = *vertices[i];
+    const uint32_t successors = added[i], predecessors = added[n + i];
+    uintptr_t source = 0;
+    if (successors != 0) source = PredecessorList::naming_cell(cell_of(v));
+    carve(v.out_neighbors, successors);
+    carve(v.in_neighbors, predecessors);
+    const uint32_t first_successor = v.out_neighbors.append_unset(successors);
+    const uint32_t first_predecessor = v.in_neighbors.append_unset(predecessors);
+    ends[i] = {naming(v),       source,           v.out_neighbors.data(), v.in_neighbors.data(),
+               first_successor, first_predecessor};
+    v.out_degree += successors;
+    v.in_degree += static_cast<int32_t>(predecessors);
+  }
+  // Scattered arcs reach scattered places: they are asked for ahead, in two
+  // stages, first an arc's ends, then, once they are at hand, the places
+  // they point to.
+  constexpr size_t kEndsAhead = 16, kPlacesAhead = 8;
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    if (i + kEndsAhead < arcs.size()) {
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead].from - 1U]);
+      __builtin_prefetch(&ends[arcs[i + kEndsAhead].to - 1U]);
+    }
+    if (i + kPlacesAhead < arcs.size()) {
+      const Ends& s = ends[arcs[i + kPlacesAhead].from - 1U];
+      const Ends& t = ends[arcs[i + kPlacesAhead].to - 1U];
+      __builtin_prefetch(s.successors + s.next_successor, 1);
+      __builtin_prefetch(t.predecessors + t.next_predecessor, 1);
+    }
+    Ends& source = ends[arcs[i].from - 1U];
+    Ends& target = ends[arcs[i].to - 1U];
+    const uint32_t out = source.next_successor++;
+    const uint32_t in = target.next_predecessor++;
+    source.successors[out] = {target.vertex, in};
+    target.predecessors[in] = {source.source, out};
+  }
+}
+
+void ArcStore::compact_successors(Vertex& u) {
+  SuccessorList& out = u.out_neighbors;
+  if (out.witness_ != kNoTwin && out.at(out.witness_).ref == 0) out.witness_ = kNoTwin;
+  out.compact([&out](const Link& link, uint32_t from, uint32_t to) {
+    if (link.twin != kNoTwin) target_of(link).in_neighbors.at(link.twin).twin = to;
+    if (out.witness_ == from) out.witness_ = to;
+  });
+}
+
+void ArcStore::compact_predecessors(Vertex& v) {
+  v.in_neighbors.compact([](const Link& link, uint32_t /*from*/, uint32_t to) {
+    if (link.twin != kNoTwin)
+      PredecessorList::vertex_of(link.ref)->out_neighbors.at(link.twin).twin = to;
+  });
+}
+
+void ArcStore::erase_successor(Vertex& u, uint32_t p) {
+  if (u.out_neighbors.erase_position(p)) compact_successors(u);
+}
+
+void ArcStore::erase_predecessor(Vertex& v, uint32_t p) {
+  if (v.in_neighbors.erase_position(p)) compact_predecessors(v);
+}
+
+void ArcStore::erase_successor_leaving_predecessor(Vertex& u, uint32_t p) {
+  const Link link = u.out_neighbors.at(p);
+  if (link.twin != kNoTwin) {
+    // Its predecessor entry must not follow the list if it is handed over.
+    target_of(link).in_neighbors.at(link.twin) = {PredecessorList::naming_vertex(&u), kNoTwin};
+  } else {
+    --u.out_neighbors.unmatched_;
+  }
+  erase_successor(u, p);
+}
+
+void ArcStore::erase_predecessor_leaving_successor(Vertex& v, uint32_t p) {
+  const Link link = v.in_neighbors.at(p);
+  if (link.twin != kNoTwin) {
+    SuccessorList& out = PredecessorList::vertex_of(link.ref)->out_neighbors;
+    out.at(link.twin).twin = kNoTwin;
+    ++out.unmatched_;
+  }
+  erase_predecessor(v, p);
+}
+
+namespace {
+
+// The first live position of `list` whose entry stands for v, or the end.
+template <typename List>
+uint32_t find_first(const List& list, const Vertex* v) {
+  uint32_t p = list.first_position();
+  while (p < list.end_position() && list.vertex_at(p) != v) p = list.next_position(p);
+  return p;
+}
+
+}  // namespace
+
+void ArcStore::detach(std::span<Vertex* const> taken, const ListCell* handed) {
+  // Arcs out of the taken vertices: each successor entry goes with the
+  // predecessor entry that it knows, in constant time.
+  for (Vertex* x : taken) {
+    SuccessorList& out = x->out_neighbors;
+    if (handed != nullptr && out.cell_ == handed) continue;
+    for (uint32_t p = out.first_position(); p < out.end_position(); p = out.next_position(p)) {
+      const Link link = out.at(p);
+      Vertex& w = target_of(link);
+      if (link.twin != kNoTwin) {
+        erase_predecessor(w, link.twin);
+        --w.in_degree;
+        continue;
+      }
+      // An arc left unmatched: as removing x from w's predecessors would,
+      // the first entry for x goes, if there is one.
+      const uint32_t q = find_first(w.in_neighbors, x);
+      if (q == w.in_neighbors.end_position()) continue;
+      erase_predecessor_leaving_successor(w, q);
+      --w.in_degree;
+    }
+    // The list keeps its cell: no entry names it now, and its next arcs may.
+    out.forget_entries();
+    out.unmatched_ = 0;
+    out.witness_ = kNoTwin;
+    x->out_degree = 0;
+  }
+  // Arcs into them: each predecessor entry takes its successor entry along,
+  // but for the arcs of the handed list, which stay as they are.
+  const uintptr_t kept = PredecessorList::naming_cell(handed);
+  for (Vertex* x : taken) {
+    PredecessorList& in = x->in_neighbors;
+    for (uint32_t p = in.first_position(); p < in.end_position(); p = in.next_position(p)) {
+      const Link link = in.at(p);
+      if (handed != nullptr && link.ref == kept) continue;
+      Vertex& owner = *PredecessorList::vertex_of(link.ref);
+      SuccessorList& owner_out = owner.out_neighbors;
+      if (handed != nullptr && owner_out.cell_ == handed) {
+        // An old arc of the vertex whose list is handed on: that list stays whole.
+      } else if (owner_out.unmatched_ > 0) {
+        // Arcs left unmatched by a bare remove_in_neighbor: as removing x
+        // from the owner's successors would, the first entry for x goes.
+        const uint32_t q = find_first(owner_out, x);
+        if (q != owner_out.end_position()) {
+          const Link occurrence = owner_out.at(q);
+          if (occurrence.twin == kNoTwin) {
+            --owner_out.unmatched_;
+          } else {
+            in.at(occurrence.twin).twin = kNoTwin;  // that entry's arc is gone
+          }
+          erase_successor(owner, q);
+          --owner.out_degree;
+        }
+        // This entry's own arc, if it stays, has no predecessor entry now.
+        // Read again: the erasure may have moved the owner's entries.
+        if (const uint32_t own = in.at(p).twin; own != kNoTwin) {
+          owner_out.at(own).twin = kNoTwin;
+          ++owner_out.unmatched_;
+        }
+      } else if (link.twin != kNoTwin) {
+        erase_successor(owner, link.twin);
+        --owner.out_degree;
+      }
+      in.hollow(p);
+    }
+    compact_predecessors(*x);
+    x->in_degree = static_cast<int32_t>(in.size());
+  }
+}
+
+void ArcStore::fold_sole_successor(Vertex& first, Vertex& last) {
+  PredecessorList& in = last.in_neighbors;
+  const Link link = in.at(in.first_position());
+  assert(in.size() == 1 && PredecessorList::vertex_of(link.ref) == &first && link.twin != kNoTwin &&
+         "the first member is the last one's only predecessor");
+  erase_successor(first, link.twin);
+  in.forget_entries();
+  last.in_degree = 0;
+  drop_successors(first);
+  take_successors(first, last);
+}
+
+void ArcStore::drop_successors(Vertex& first) {
+  SuccessorList& out = first.out_neighbors;
+  for (uint32_t p = out.first_position(); p < out.end_position(); p = out.next_position(p)) {
+    const Link link = out.at(p);
+    // The predecessor entry stays, naming this list's cell and so `first`.
+    if (link.twin != kNoTwin) target_of(link).in_neighbors.at(link.twin).twin = kNoTwin;
+  }
+  out.forget_entries();
+  out.unmatched_ = 0;
+  out.witness_ = kNoTwin;
+  out.cell_ = nullptr;  // a ghost now: the entries left naming it name `first`
+  first.out_degree = 0;
+}
+
+void ArcStore::take_successors(Vertex& first, Vertex& last) {
+  SuccessorList& to = first.out_neighbors;
+  SuccessorList& from = last.out_neighbors;
+  assert(to.empty() && to.cell_ == nullptr && "the list it takes the place of was dropped");
+  to.take_room_of(from);
+  std::swap(to.cell_, from.cell_);
+  std::swap(to.unmatched_, from.unmatched_);
+  std::swap(to.witness_, from.witness_);
+  if (to.cell_ != nullptr) to.cell_->owner = &first;
+  first.out_degree = static_cast<uint32_t>(to.size());
+  last.out_degree = 0;
+}
+
+void ArcStore::rematch_successors(Vertex& u) {
+  SuccessorList& out = u.out_neighbors;
+  if (out.unmatched_ == 0) return;
+  std::vector<uint32_t> unmatched;
+  for (uint32_t p = out.first_position(); p < out.end_position(); p = out.next_position(p)) {
+    if (out.at(p).twin == kNoTwin) unmatched.push_back(p);
+  }
+  // An entry for u that the list's own arcs do not hold: one left from an
+  // earlier list of u, or from an arc removed at u's end alone.
+  ListCell* cell = out.cell_;
+  const uintptr_t own = PredecessorList::naming_cell(cell);
+  for (const uint32_t p : unmatched) {
+    PredecessorList& in = target_of(out.at(p)).in_neighbors;
+    uint32_t q = in.first_position();
+    while (q < in.end_position() && (in.at(q).ref == own || in.vertex_at(q) != &u))
+      q = in.next_position(q);
+    if (q == in.end_position()) continue;
+    erase_predecessor(target_of(out.at(p)), q);  // it has no successor entry
+    --target_of(out.at(p)).in_degree;
+  }
+  for (uint32_t p = out.first_position(); p < out.end_position(); p = out.next_position(p)) {
+    Link& link = out.at(p);
+    if (link.twin != kNoTwin) continue;
+    Vertex& w = target_of(link);
+    link.twin = w.in_neighbors.append({PredecessorList::naming_cell(cell), p});
+    ++w.in_degree;
+  }
+  out.unmatched_ = 0;
+}
+
+void ArcStore::forget_arcs(Vertex& v) {
+  v.in_neighbors.forget_entries();
+  v.in_neighbors.release();
+  SuccessorList& out = v.out_neighbors;
+  out.forget_entries();
+  out.release();
+  out.unmatched_ = 0;
+  out.witness_ = kNoTwin;
+  out.cell_ = nullptr;
+}
