@@ -31,7 +31,7 @@ Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) 
     if (i + 4 < count) topological_sort[i + 4]->out_neighbors.prefetch();
     if (i + 2 < count) prefetch_first_successors(*topological_sort[i + 2]);
     Vertex* v = topological_sort[i].get();
-    const PrimeMatch match = whichPrimeSubgraph(v);
+    const PrimeMatch match = whichPrimeSubgraph(v, NoMatchMembers::kOmitted);
     if (match.first == '0') continue;
     // The text is written before the contraction changes what it reads.
     const Structure structure = describe_structure(match, v, parts);

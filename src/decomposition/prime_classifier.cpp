@@ -30,12 +30,40 @@ PrimeMatch classify_two_way(Vertex* v) {
   return {'0', {}};
 }
 
-PrimeMatch classify_case(Vertex* v) {
-  Vertex* join = first_successor(*v->out_neighbors.front());
+// Every branch must lead first to the join, the first branch's successor.
+// The scan stops at a branch that does not, and the list remembers where
+// it stood. The answer '0' needs only one such branch, so a later test of
+// the same list (handed on whole) looks there first, and otherwise goes on
+// round the list from there: a branch passed as leading to the join is read
+// again only once the scan has gone all the way round, and a scan that goes
+// all the way round finds a case, whose contraction takes every branch.
+PrimeMatch classify_case(Vertex* v, NoMatchMembers no_match) {
+  SuccessorList& out = v->out_neighbors;
+  Vertex* join = first_successor(*out.front());
+  if (no_match == NoMatchMembers::kOmitted) {
+    if (join == nullptr) return {'0', {}};
+    uint32_t start = out.first_position();
+    if (const uint32_t w = out.witness(); w != kNoTwin && out.at(w).ref != 0) {
+      if (!leads_first_to(out.vertex_at(w), join)) return {'0', {}};
+      start = w;
+    }
+    uint32_t p = start;
+    do {
+      if (!leads_first_to(out.vertex_at(p), join)) {
+        out.remember_witness(p);
+        return {'0', {}};
+      }
+      p = out.next_position(p);
+      if (p == out.end_position()) p = out.first_position();
+    } while (p != start);
+  }
   PrimeMatch match{'0', {v}};
-  for (Vertex* w : v->out_neighbors) {
-    if (!leads_first_to(w, join)) return match;
-    match.second.push_back(w);
+  for (auto it = out.begin(); it != out.end(); ++it) {
+    if (!leads_first_to(*it, join)) {
+      out.remember_witness(it.position());
+      return match;
+    }
+    match.second.push_back(*it);
   }
   match.first = 'e';
   match.second.push_back(join);
@@ -44,7 +72,7 @@ PrimeMatch classify_case(Vertex* v) {
 
 }  // namespace
 
-PrimeMatch whichPrimeSubgraph(Vertex* v) {
+PrimeMatch whichPrimeSubgraph(Vertex* v, NoMatchMembers no_match) {
   if (v->in_degree == 0 && v->out_degree == 0) return {'a', {v}};
   if (v->out_degree == 1) {
     Vertex* w = v->out_neighbors.front();
@@ -52,6 +80,6 @@ PrimeMatch whichPrimeSubgraph(Vertex* v) {
     return {'0', {}};
   }
   if (v->out_degree == 2) return classify_two_way(v);
-  if (v->out_degree > 2) return classify_case(v);
+  if (v->out_degree > 2) return classify_case(v, no_match);
   return {'0', {}};
 }

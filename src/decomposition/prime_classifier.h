@@ -34,7 +34,16 @@
 /// branches that matched before the first that did not.
 using PrimeMatch = std::pair<char, MemberList>;
 
+/// What a '0' answer lists.
+enum class NoMatchMembers {
+  kListed,   ///< the vertex and the case branches before the first mismatch
+  kOmitted,  ///< nothing: for the pass, which ignores them
+};
+
 /// Classifies the structure that begins at v in the current graph, from local
 /// facts: degrees, first successors, identity and finishing numbers. Changes
-/// nothing. A vertex without arcs (including a detached one) gives 'a'.
-PrimeMatch whichPrimeSubgraph(Vertex* v);
+/// nothing in the graph. A vertex without arcs (including a detached one)
+/// gives 'a'. With kOmitted, a vertex of three or more successors that a
+/// remembered successor shows is no case is answered at once: a long list
+/// handed on from loop head to loop head is not read again each time.
+PrimeMatch whichPrimeSubgraph(Vertex* v, NoMatchMembers no_match = NoMatchMembers::kListed);
