@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "io/byte_stream.h"
@@ -19,7 +18,7 @@ Store g_store;
 
 void Store::reset() {
   runs = RunCache();
-  equal_pairs.clear();
+  equal.clear();
   pieces.clear();
   bytes.clear();
   children.clear();
@@ -119,15 +118,12 @@ struct Cursor {
   }
 };
 
-uint64_t pair_key(uint32_t a, uint32_t b) {
-  return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a;
-}
-
 }  // namespace
 
 int text_compare(const Text& a, const Text& b) {
   if (a.is(b)) return 0;
   Store& s = store();
+  if (s.equal.same(a.piece(), b.piece())) return 0;
   // The bytes two pieces have in common in length, compared.
   const auto compare_common = [&s](const Piece& x, const Piece& y) {
     return std::memcmp(s.bytes.data() + x.begin, s.bytes.data() + y.begin,
@@ -167,7 +163,7 @@ int text_compare(const Text& a, const Text& b) {
     // would take time exponential in their nesting.
     if (!l.empty() && l.back().closing && !r.empty() && r.back().closing) {
       const Cursor::Entry x = l.back(), y = r.back();
-      if (x.start == y.start) s.equal_pairs.insert(pair_key(x.piece, y.piece));
+      if (x.start == y.start) s.equal.unite(x.piece, y.piece);
       if (x.start >= y.start) l.pop_back();
       if (y.start >= x.start) r.pop_back();
       continue;
@@ -187,7 +183,7 @@ int text_compare(const Text& a, const Text& b) {
     const Piece& rp = s.pieces[rp_index];
     if (left.offset == right.offset &&
         (lp_index == rp_index || (left.offset == 0 && !is_bytes(lp) && !is_bytes(rp) &&
-                                  s.equal_pairs.count(pair_key(lp_index, rp_index)) != 0))) {
+                                  s.equal.same(lp_index, rp_index)))) {
       // The same piece, or one known to hold the same bytes, from the same
       // place: equal, and skipped unread.
       ++step;

@@ -3,13 +3,14 @@
 // a few steps per structure, inlines into its callers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace text_store {
@@ -38,15 +39,58 @@ struct RunCache {
   std::array<Slot, 1024> slots{};
 };
 
+/// Classes of pieces known to hold equal bytes, by union-find (union by
+/// size, path halving): each question and each union costs O(α(pieces)).
+/// Pieces that never met in a comparison have no entry.
+class EqualPieces {
+ public:
+  bool same(uint32_t a, uint32_t b) {
+    if (a == b) return true;
+    if (a >= parent_.size() || b >= parent_.size()) return false;
+    return find(a) == find(b);
+  }
+  void unite(uint32_t a, uint32_t b) {
+    grow(std::max(a, b) + size_t{1});
+    a = find(a);
+    b = find(b);
+    if (a == b) return;
+    if (size_[a] < size_[b]) std::swap(a, b);
+    parent_[b] = a;
+    size_[a] += size_[b];
+  }
+  void clear() {
+    parent_.clear();
+    size_.clear();
+  }
+
+ private:
+  uint32_t find(uint32_t x) {
+    while (parent_[x] != x) {
+      parent_[x] = parent_[parent_[x]];
+      x = parent_[x];
+    }
+    return x;
+  }
+  void grow(size_t pieces) {
+    for (size_t i = parent_.size(); i < pieces; ++i) {
+      parent_.push_back(static_cast<uint32_t>(i));
+      size_.push_back(1);
+    }
+  }
+  std::vector<uint32_t> parent_;
+  std::vector<uint32_t> size_;
+};
+
 struct Store {
   std::vector<Piece> pieces;
   std::vector<char> bytes;
   std::vector<uint32_t> children;
   std::vector<uint32_t> parts;  // builders' further parts; builders nest last in, first out
   RunCache runs;
-  // Pairs of distinct pieces found to hold the same bytes (smaller index in
-  // the high half). Pieces never change, so neither does the answer.
-  std::unordered_set<uint64_t> equal_pairs;
+  // Pieces found to hold the same bytes, as classes: pieces never change,
+  // so neither does the answer, and two pieces equal to a third are equal to
+  // each other without being compared.
+  EqualPieces equal;
 
   Store() { reset(); }
   void reset();
