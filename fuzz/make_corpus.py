@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus: every input of the end-to-end tables, the
-shipped examples, and small instances of the hostile shapes.
+shipped examples, and small instances of the hostile and adversarial shapes.
 
 usage: fuzz/make_corpus.py   (rewrites fuzz/corpus/)
 """
@@ -13,6 +13,7 @@ import sys
 
 root = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(root / "bench"))
+import adversarial  # noqa: E402
 import generate  # noqa: E402
 
 out = root / "fuzz" / "corpus"
@@ -26,7 +27,11 @@ def text_of(n, arcs):
 
 seeds = {}
 table = (root / "tests" / "end_to_end_test.cpp").read_text()
-for i, literal in enumerate(re.findall(r'(?:LineCase|RejectCase)\{("(?:[^"\\]|\\.)*")', table)):
+# The first string of every row of the LineCase and RejectCase tables.
+rows = []
+for block in re.findall(r'const (?:LineCase|RejectCase) \w+\[\] = \{(.*?)\n\};', table, re.S):
+    rows += re.findall(r'^\s*\{("(?:[^"\\]|\\.)*")', block, re.M)
+for i, literal in enumerate(rows):
     seeds[f"table-{i:02d}"] = ast.literal_eval(literal)
 for graph in sorted((root / "examples").glob("*.graph")):
     seeds[f"example-{graph.stem}"] = graph.read_text()
@@ -40,6 +45,16 @@ seeds["hostile-65535-vertices"] = "65535 1 2 2 3 65535 1"
 for family in ("structured", "structured-shuffled", "nested-while", "repeat-chain",
                "nested-if-else", "wide-case"):
     seeds[f"family-{family}"] = text_of(*generate.FAMILIES[family](40, random.Random(1)))
+
+# The worst-case shapes, as large as the fuzzer's input limit allows, so
+# that its mutations start from graphs that attack the cost of a run.
+MAX_LEN = 4096
+for family, make in adversarial.FAMILIES.items():
+    for n in range(400, 8, -8):
+        text = text_of(*make(n, random.Random(1)))
+        if len(text) <= MAX_LEN:
+            seeds[f"adversarial-{family}"] = text
+            break
 
 for name, text in seeds.items():
     (out / name).write_text(text)

@@ -12,6 +12,9 @@
 //   - validity: an input that an independent reading of the input rules
 //     rejects throws InputError and writes nothing; every other input runs to
 //     its end without error;
+//   - the work: the list entries that the run touched stay below a small
+//     multiple of n + m + 1, so the fuzzer hunts for shapes that make a run
+//     quadratic;
 //   - raising the vertex count by one, which appends an isolated vertex,
 //     leaves the line as it was;
 //   - on small graphs, the line is the one a plain model of the same rules
@@ -26,11 +29,14 @@
 
 #include "driver/run.h"
 #include "graph/store_invariants.h"
+#include "graph/store_work.h"
 #include "io/byte_stream.h"
 #include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
 
 namespace {
+
+static_assert(kCountsStoreWork, "the fuzz build counts the work of each run");
 
 [[noreturn]] void fail(const char* what, const std::string& detail = {}) {
   std::fprintf(stderr, "run_fuzzer: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
@@ -164,7 +170,7 @@ struct Outcome {
   bool capped = false;
 };
 
-Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end) {
+Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint64_t arcs) {
   MemorySource input(bytes);
   CappedSink output;
   Outcome outcome;
@@ -173,6 +179,10 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end) {
     ++inspections;
     const std::string problems = store_invariant_violations(list, /*exact=*/false);
     FUZZ_CHECK(problems.empty(), "store invariant broken after the run", problems);
+    FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(list.size(), arcs),
+               "a run touched more list entries than linear work allows",
+               std::to_string(StoreWork::touched()) + " for " + std::to_string(list.size()) +
+                   " vertices and " + std::to_string(arcs) + " arcs");
   };
 
   try {
@@ -203,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool must_reject = reading.must_reject();
   // The first run ends as the executable's does, keeping its graph until the
   // next input's first run replaces it.
-  const Outcome first = checked_run(bytes, must_reject, GraphEnd::kKeepUntilExit);
+  const uint64_t arcs = must_reject ? 0 : reading.arcs().size();
+  const Outcome first = checked_run(bytes, must_reject, GraphEnd::kKeepUntilExit, arcs);
   if (must_reject || reading.count() == kMaxVertices) return 0;
 
   if (reading.count() <= kModelVertices && reading.arcs().size() <= kModelArcs) {
@@ -217,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // shows that nothing of the first run, kept as it is, lingered into the
   // second.
   const std::string raised = reading.with_count_raised(1);
-  const Outcome second = checked_run(raised, /*must_reject=*/false, GraphEnd::kRelease);
+  const Outcome second = checked_run(raised, /*must_reject=*/false, GraphEnd::kRelease, arcs);
   FUZZ_CHECK(second.capped == first.capped && second.text == first.text,
              "an appended isolated vertex changed the line",
              first.text.substr(0, 100) + " became " + second.text.substr(0, 100));

@@ -1,8 +1,10 @@
 #include "driver/run.h"
 
+#include <cassert>
 #include <utility>
 
 #include "decomposition/decomposition.h"
+#include "graph/store_work.h"
 #include "graph/vertex.h"
 #include "io/number_scanner.h"
 #include "text/text.h"
@@ -50,6 +52,7 @@ struct GraphEnding {
 }  // namespace
 
 void run(InputSource& input, OutputSink& output, const RunOptions& options) {
+  StoreWork::reset();
   topological_sort.clear();
   reset_text_store();
   KeptGraph* const kept = options.end == GraphEnd::kKeepUntilExit ? &kept_graph() : nullptr;
@@ -64,6 +67,7 @@ void run(InputSource& input, OutputSink& output, const RunOptions& options) {
   GraphEnding ending{vertices, kept};
   topological_sort.reserve(data.vertex_count);
   add_edges(vertices, data.arcs);
+  const size_t arc_count = data.arcs.size();
   std::vector<Arc>().swap(read.graph.arcs);  // stored in the lists now
 
   // Numbering.
@@ -73,6 +77,8 @@ void run(InputSource& input, OutputSink& output, const RunOptions& options) {
 
   // Decomposition.
   const Text expression = DjikstraIsomorphism(vertices);
+  assert(StoreWork::touched() <= StoreWork::bound(data.vertex_count, arc_count) &&
+         "the lists touched by a run are linear in its graph");
   if (options.inspect) options.inspect(vertices);
 
   // Output: the expression can be far longer than memory, so it is streamed.

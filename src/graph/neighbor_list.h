@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "graph/store_work.h"
+
 class Vertex;
 
 /// Asks the processor for a vertex record ahead of a read; defined with the
@@ -59,9 +61,11 @@ class LinkArray {
   uint32_t first_position() const { return begin_; }
   uint32_t end_position() const { return end_; }
   uint32_t next_position(uint32_t p) const {
+    const uint32_t from = p;
     do {
       ++p;
     } while (p < end_ && links_[p].ref == 0);
+    StoreWork::count(p - from);
     return p;
   }
   Link& at(uint32_t p) { return links_[p]; }
@@ -110,6 +114,7 @@ class LinkArray {
   /// Makes p a hole, leaving the front and the holes to a compaction that
   /// must follow before the list is read again.
   void hollow(uint32_t p) {
+    StoreWork::count(1);
     links_[p].ref = 0;
     --live_;
   }
@@ -117,6 +122,7 @@ class LinkArray {
   /// should now be compacted.
   bool erase_position(uint32_t p) {
     assert(p >= begin_ && p < end_ && links_[p].ref != 0 && "erasing a live entry");
+    StoreWork::count(1);
     links_[p].ref = 0;
     --live_;
     if (p == begin_) begin_ = next_position(p);
@@ -130,6 +136,7 @@ class LinkArray {
   /// new position) for each entry that moved.
   template <typename Moved>
   void compact(Moved moved) {
+    StoreWork::count(end_ - begin_);
     uint32_t out = 0;
     for (uint32_t p = begin_; p < end_; ++p) {
       if (links_[p].ref == 0) continue;
