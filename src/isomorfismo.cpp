@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "driver/run.h"
 #include "io/byte_stream.h"
 #include "io/input_error.h"
+#include "io/native_reader.h"
 #include "memory/process_heap.h"
 
 namespace {
@@ -40,11 +42,29 @@ Request request_of(int argc, char** argv) {
   return Request::kRun;
 }
 
+void say(const char* kind, std::string_view message) {
+  std::string line = std::string("isomorfismo: ") + kind + ": ";
+  line.append(message);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int fail(std::string_view message) {
-  std::fputs("isomorfismo: error: ", stderr);
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fputc('\n', stderr);
+  say("error", message);
   return 1;
+}
+
+// The design ends the arc list at the first number that cannot be read and
+// goes on with the arcs before it; a user whose file was cut short, or holds
+// a comment or a comma, is told so.
+void warn_if_cut_short(const NativeGraph& input) {
+  const std::string where = early_end_description(input);
+  if (where.empty()) return;
+  if (input.end == ArcListEnd::kUnpaired) {
+    say("warning", where + "; it is dropped");
+    return;
+  }
+  say("warning", where + "; the arc list ends there, and the rest of the input is not read");
 }
 
 }  // namespace
@@ -62,10 +82,16 @@ int main(int argc, char** argv) {
       case Request::kRun:
         break;
     }
+    if (argc > 1) {
+      say("warning",
+          "ignoring the arguments: the graph is read from standard input "
+          "(isomorfismo-cfg FILE reads files)");
+    }
     const RunMemory memory = RunMemory::probe();
     prepare_process_heap(memory);
     FdSource input(STDIN_FILENO);
-    run(input, output, {.end = GraphEnd::kKeepUntilExit, .memory = memory});
+    run(input, output,
+        {.end = GraphEnd::kKeepUntilExit, .on_input = warn_if_cut_short, .memory = memory});
     return 0;
   } catch (const InputError& e) {
     return fail(e.what());

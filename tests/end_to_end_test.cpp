@@ -15,17 +15,21 @@ namespace {
 
 struct LineCase {
   const char* input;
-  const char* line;  // without the final line feed
+  const char* line;          // without the final line feed
+  const char* warning = "";  // the line after "isomorfismo: warning: ", if any
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << '"' << c.input << '"'; }
 
 class PrintedLine : public testing::TestWithParam<LineCase> {};
 
+// Input that ends cleanly leaves standard error silent; input cut short is
+// answered all the same, with one warning line that says where and why.
 TEST_P(PrintedLine, MatchesExpected) {
   const ProgramResult result = run_program(GetParam().input);
   EXPECT_EQ(result.out, std::string(GetParam().line) + "\n");
-  EXPECT_EQ(result.err, "");
+  const std::string warning = GetParam().warning;
+  EXPECT_EQ(result.err, warning.empty() ? "" : "isomorfismo: warning: " + warning + "\n");
   EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -35,16 +39,35 @@ const LineCase kReading[] = {
     {"3", "C(G): (1)"},
     {"2 1 2", "C(G): 1(21)"},
     {"3 1 2 2 3", "C(G): 1(21(21))"},
-    {"4 1 2 2 3 3 4 5", "C(G): 1(21(21(21)))"},
-    {"2 1 2 2", "C(G): 1(21)"},
-    {"3 1 2 x 2 3", "C(G): 1(21)"},
-    {"3 1 2 2 3x 3 1", "C(G): 1(21(21))"},
-    {"2 1.5 2", "C(G): (1)"},
-    {"2 1 2 4294967296 1", "C(G): 1(21)"},
+    {"4 1 2 2 3 3 4 5", "C(G): 1(21(21(21)))",
+     "line 1, column 15: the number 5 is the last, without a partner to make an arc with; it is "
+     "dropped"},
+    {"2 1 2 2", "C(G): 1(21)",
+     "line 1, column 7: the number 2 is the last, without a partner to make an arc with; it is "
+     "dropped"},
+    {"3 1 2 x 2 3", "C(G): 1(21)",
+     "line 1, column 7: found 'x' where a vertex number should be; the arc list ends there, and "
+     "the rest of the input is not read"},
+    {"3 1 2 2 3x 3 1", "C(G): 1(21(21))",
+     "line 1, column 10: found 'x' where a vertex number should be; the arc list ends there, and "
+     "the rest of the input is not read"},
+    {"2 1.5 2", "C(G): (1)",
+     "line 1, column 4: found '.' where the second number of the arc that begins with 1 should be; "
+     "the arc list ends there, and the rest of the input is not read"},
+    {"2 1 2 4294967296 1", "C(G): 1(21)",
+     "line 1, column 7: found 4294967296, above 4294967295, where a vertex number should be; the "
+     "arc list ends there, and the rest of the input is not read"},
     {"+3 +1 +2", "C(G): 1(21)"},
-    {"3 1 2 2 x 9 9", "C(G): 1(21)"},
-    {"3 1 2 2 -", "C(G): 1(21)"},
-    {"3 1 2 9", "C(G): 1(21)"},
+    {"3 1 2 2 x 9 9", "C(G): 1(21)",
+     "line 1, column 9: found 'x' where the second number of the arc that begins with 2 should be; "
+     "the arc list ends there, and the rest of the input is not read"},
+    {"3 1 2 2 -", "C(G): 1(21)",
+     "line 1, column 9: found '-' followed by the end of the input where the second number of the "
+     "arc that begins with 2 should be; the arc list ends there, and the rest of the input is not "
+     "read"},
+    {"3 1 2 9", "C(G): 1(21)",
+     "line 1, column 7: the number 9 is the last, without a partner to make an arc with; it is "
+     "dropped"},
     {"2\n1\n2\n", "C(G): 1(21)"},
     {"3\t1\t2\r\n2\t3\r\n", "C(G): 1(21(21))"},
     {"3 1\n 2 2\v3\f", "C(G): 1(21(21))"},
@@ -112,23 +135,27 @@ const RejectCase kRejected[] = {
     {" \n\t\r\n", "the input holds only white space; expected the vertex count"},
     {"x 1 2", "line 1, column 1: expected the vertex count, found 'x'"},
     {"\n  .5", "line 2, column 3: expected the vertex count, found '.'"},
-    {"-", "line 1, column 1: expected the vertex count, found the end of the input"},
+    {"-",
+     "line 1, column 1: expected the vertex count, found '-' followed by the end of the input"},
+    {"- 3", "line 1, column 1: expected the vertex count, found '-' followed by byte 0x20"},
     {"4294967296",
-     "line 1, column 1: the vertex count is above 4294967295; at most 65535 vertices "
+     "line 1, column 1: the vertex count 4294967296 is above 4294967295; at most 65535 vertices "
      "are supported"},
     {"0 1 1", "line 1, column 1: the vertex count is 0; a graph needs at least one vertex"},
     {"65536",
      "line 1, column 1: the vertex count 65536 is above the limit of 65535 "
      "vertices (vertex and finishing numbers are 16-bit)"},
     {"-1",
-     "line 1, column 1: the vertex count 4294967295 is above the limit of 65535 "
+     "line 1, column 1: the vertex count -1 (4294967295) is above the limit of 65535 "
      "vertices (vertex and finishing numbers are 16-bit)"},
     {"3 1 4", "line 1, column 3: the arc 1 4 names vertex 4, outside 1..3"},
     {"3 0 1", "line 1, column 3: the arc 0 1 names vertex 0, outside 1..3"},
-    {"3 1 2 -0 1", "line 1, column 7: the arc 0 1 names vertex 0, outside 1..3"},
-    {"3 1 2\n2 -1",
-     "line 2, column 1: the arc 2 4294967295 names vertex 4294967295, "
-     "outside 1..3"},
+    {"3 1 2 -0 1", "line 1, column 7: the arc -0 1 names vertex -0 (0), outside 1..3"},
+    {"3 1 2\n2 -1", "line 2, column 1: the arc 2 -1 names vertex -1 (4294967295), outside 1..3"},
+    // A first line of two numbers reads like an arc: the message says what it is.
+    {"1 2\n2 3\n",
+     "line 1, column 3: the arc 2 2 names vertex 2, outside 1..1 (the first number of the "
+     "input, 1, is the vertex count; the arcs follow it)"},
 };
 INSTANTIATE_TEST_SUITE_P(Input, Rejected, testing::ValuesIn(kRejected));
 
@@ -212,7 +239,11 @@ TEST_P(FirstArgument, SelectsUsageVersionOrRun) {
   // A run rejects this input, so an option that read it would fail.
   const std::string input = GetParam().answer == Answer::kRun ? "2 1 2" : "";
   const ProgramResult result = run_program(input, GetParam().args);
-  EXPECT_EQ(result.err, "");
+  // Arguments that a run ignores are named as ignored, before the graph is read.
+  EXPECT_EQ(result.err, GetParam().answer == Answer::kRun
+                            ? "isomorfismo: warning: ignoring the arguments: the graph is read "
+                              "from standard input (isomorfismo-cfg FILE reads files)\n"
+                            : "");
   EXPECT_EQ(result.exit_status, 0);
   switch (GetParam().answer) {
     case Answer::kUsage:

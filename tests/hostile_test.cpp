@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"SourceMinusOne", [] { return text("3 -1 2"); }, Expect::kRejected,
                     [] {
                       return text(
-                          "line 1, column 3: the arc 4294967295 2 names vertex 4294967295, "
+                          "line 1, column 3: the arc -1 2 names vertex -1 (4294967295), "
                           "outside 1..3");
                     }},
         HostileCase{
@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Expect::kRejected,
                     [] {
                       return text(
-                          "line 1, column 1: the vertex count is above 4294967295; at most "
-                          "65535 vertices are supported");
+                          "line 1, column 1: the vertex count, a number of 23 digits, is above "
+                          "4294967295; at most 65535 vertices are supported");
                     }},
         // An expression of about 3^40 characters: the first 100 MB arrive within
         // seconds while the process stays small, because the text is streamed.

@@ -16,7 +16,14 @@ std::string describe_byte(int c) {
   return std::string("byte 0x") + kHex[(c >> 4) & 0xF] + kHex[c & 0xF];
 }
 
-uint32_t read_vertex_count(NumberScanner& scanner) {
+// What stands where a number was expected: a byte, or a sign and the byte
+// after it. The token's position is the first of them.
+std::string describe_no_digits(const NumberScanner::Token& t) {
+  if (t.sign == 0) return describe_byte(t.found);
+  return std::string("'") + t.sign + "' followed by " + describe_byte(t.found);
+}
+
+NumberScanner::Token read_vertex_count(NumberScanner& scanner) {
   const NumberScanner::Token count = scanner.next();
   switch (count.status) {
     case NumberScanner::Status::kEnd:
@@ -24,10 +31,12 @@ uint32_t read_vertex_count(NumberScanner& scanner) {
       throw InputError("the input holds only white space; expected the vertex count");
     case NumberScanner::Status::kNoDigits:
       throw InputError(at(count.where) + "expected the vertex count, found " +
-                       describe_byte(count.found));
+                       describe_no_digits(count));
     case NumberScanner::Status::kTooLarge:
-      throw InputError(at(count.where) + "the vertex count is above 4294967295; at most " +
-                       std::to_string(kMaxVertices) + " vertices are supported");
+      throw InputError(at(count.where) + "the vertex count" +
+                       (count.digits > 18 ? ", " + count.typed() + "," : " " + count.typed()) +
+                       " is above 4294967295; at most " + std::to_string(kMaxVertices) +
+                       " vertices are supported");
     case NumberScanner::Status::kNumber:
       break;
   }
@@ -35,11 +44,11 @@ uint32_t read_vertex_count(NumberScanner& scanner) {
     throw InputError(at(count.where) + "the vertex count is 0; a graph needs at least one vertex");
   }
   if (count.value > kMaxVertices) {
-    throw InputError(at(count.where) + "the vertex count " + std::to_string(count.value) +
+    throw InputError(at(count.where) + "the vertex count " + count.quoted() +
                      " is above the limit of " + std::to_string(kMaxVertices) +
                      " vertices (vertex and finishing numbers are 16-bit)");
   }
-  return count.value;
+  return count;
 }
 
 ArcListEnd end_of(const NumberScanner::Token& stop, bool cut_a_pair) {
@@ -59,7 +68,8 @@ ArcListEnd end_of(const NumberScanner::Token& stop, bool cut_a_pair) {
 
 NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
   NativeGraph result;
-  const uint32_t n = read_vertex_count(scanner);
+  const NumberScanner::Token count = read_vertex_count(scanner);
+  const uint32_t n = count.value;
   result.graph.vertex_count = n;
   std::vector<Arc>& arcs = result.graph.arcs;
   try {
@@ -67,7 +77,7 @@ NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
   } catch (const std::bad_alloc&) {
     // Only a hint: the list grows as it goes instead.
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
     const NumberScanner::Token u = scanner.next();
     if (u.status != NumberScanner::Status::kNumber) {
       result.stop = u;
@@ -79,15 +89,34 @@ NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
       result.unpaired = u;
       break;
     }
-    for (const uint32_t endpoint : {u.value, v.value}) {
-      if (endpoint < 1 || endpoint > n) {
-        throw InputError(at(u.where) + "the arc " + std::to_string(u.value) + " " +
-                         std::to_string(v.value) + " names vertex " + std::to_string(endpoint) +
-                         ", outside 1.." + std::to_string(n));
+    for (const NumberScanner::Token* endpoint : {&u, &v}) {
+      if (endpoint->value >= 1 && endpoint->value <= n) continue;
+      std::string message = at(u.where) + "the arc " + u.typed() + " " + v.typed() +
+                            " names vertex " + endpoint->quoted() + ", outside 1.." +
+                            std::to_string(n);
+      // A first line of two numbers reads like an arc: say what it is.
+      if (first && u.where.line == count.where.line && v.where.line > count.where.line) {
+        message += " (the first number of the input, " + count.typed() +
+                   ", is the vertex count; the arcs follow it)";
       }
+      throw InputError(message);
     }
     arcs.push_back({static_cast<uint16_t>(u.value), static_cast<uint16_t>(v.value)});
   }
   result.end = end_of(result.stop, result.unpaired.has_value());
   return result;
+}
+
+std::string early_end_description(const NativeGraph& g) {
+  if (g.end == ArcListEnd::kEndOfInput) return "";
+  if (g.end == ArcListEnd::kUnpaired) {
+    return at(g.unpaired->where) + "the number " + g.unpaired->typed() +
+           " is the last, without a partner to make an arc with";
+  }
+  const std::string found = g.end == ArcListEnd::kNoNumber ? describe_no_digits(g.stop)
+                                                           : g.stop.typed() + ", above 4294967295,";
+  const std::string expected =
+      g.unpaired ? "the second number of the arc that begins with " + g.unpaired->typed()
+                 : "a vertex number";
+  return at(g.stop.where) + "found " + found + " where " + expected + " should be";
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "io/graph_data.h"
 #include "io/input_error.h"
@@ -27,6 +28,12 @@ struct NativeGraph {
   /// dropped: set for kUnpaired, and for the others when they cut a pair.
   std::optional<NumberScanner::Token> unpaired;
 };
+
+/// Where and why the arc list ended before the end of the input, in words
+/// ("line 3, column 5: found ',' where a vertex number should start"), or
+/// empty when it ended at the end of the input. It reports only what the
+/// scanner saw up to that point: nothing after it is read.
+std::string early_end_description(const NativeGraph& g);
 
 /// Reads a whole graph in one forward pass: nothing after the end of the arc
 /// list is read. Throws InputError when the input does not begin with a

@@ -3,10 +3,26 @@
 namespace {
 
 constexpr uint64_t kMaxNumber = 0xFFFFFFFFull;
+constexpr uint64_t kSaturated = 999'999'999'999'999'999ull;  // the largest of 18 digits
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
+
+std::string NumberScanner::Token::typed() const {
+  if (digits > 18) return "a number of " + std::to_string(digits) + " digits";
+  std::string text = std::to_string(magnitude);
+  text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+  if (sign != 0) text.insert(text.begin(), sign);
+  return text;
+}
+
+std::string NumberScanner::Token::quoted() const {
+  const std::string text = typed();
+  if (status != Status::kNumber) return text;
+  const std::string plain = std::to_string(value);
+  return text == plain ? text : text + " (" + plain + ")";
+}
 
 NumberScanner::NumberScanner(InputSource& source) : source_(source), buffer_(new char[kChunk + 1]) {
   buffer_[0] = '\0';
@@ -49,12 +65,12 @@ NumberScanner::Token NumberScanner::next() {
   const TextPosition where = position(p);
   if (p == end_) {
     pos_ = p;
-    return {Status::kEnd, 0, where, 0};
+    return {Status::kEnd, 0, where};
   }
 
-  bool negative = false;
+  char sign = 0;
   if (*p == '+' || *p == '-') {
-    negative = *p == '-';
+    sign = *p;
     ++p;
     if (p == end_) {
       pos_ = p;
@@ -64,19 +80,25 @@ NumberScanner::Token NumberScanner::next() {
   }
   if (static_cast<unsigned char>(*p - '0') > 9) {
     pos_ = p;
-    const int found = p == end_ ? -1 : static_cast<unsigned char>(*p);
-    return {Status::kNoDigits, 0, where, found};
+    Token token{Status::kNoDigits, 0, where};
+    token.sign = sign;
+    token.found = p == end_ ? -1 : static_cast<unsigned char>(*p);
+    return token;
   }
 
   uint64_t value = 0;
+  uint64_t digits = 0;
   for (;;) {
     // A plain loop over the digits, which the compiler lays out as one.
+    const char* const first = p;
     for (auto digit = static_cast<unsigned char>(*p - '0'); digit <= 9;
          digit = static_cast<unsigned char>(*++p - '0')) {
-      // Saturates just above the 32-bit range, so any number of digits is safe.
+      // Saturates far above the 32-bit range, so any number of digits is
+      // safe, and a number too large is known as typed up to 18 digits.
       value = value * 10 + digit;
-      if (value > kMaxNumber) value = kMaxNumber + 1;
+      if (value > kSaturated) value = kSaturated;
     }
+    digits += static_cast<uint64_t>(p - first);
     if (p != end_) break;
     pos_ = p;
     const bool more = refill();
@@ -84,8 +106,13 @@ NumberScanner::Token NumberScanner::next() {
     if (!more) break;
   }
   pos_ = p;
-  if (value > kMaxNumber) return {Status::kTooLarge, 0, where, 0};
-  auto number = static_cast<uint32_t>(value);
-  if (negative) number = static_cast<uint32_t>(0u - number);
-  return {Status::kNumber, number, where, 0};
+  Token token{value > kMaxNumber ? Status::kTooLarge : Status::kNumber, 0, where};
+  token.sign = sign;
+  token.digits = digits;
+  token.magnitude = value;
+  if (token.status == Status::kNumber) {
+    token.value = static_cast<uint32_t>(value);
+    if (sign == '-') token.value = static_cast<uint32_t>(0u - token.value);
+  }
+  return token;
 }

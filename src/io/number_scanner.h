@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "io/byte_stream.h"
 
@@ -27,9 +28,19 @@ class NumberScanner {
   };
   struct Token {
     Status status;
-    uint32_t value;
-    TextPosition where;  ///< where the token (or the offending byte) starts
-    int found;           ///< for kNoDigits: the byte where a digit was expected, -1 at the end
+    uint32_t value;          ///< for kNumber: the number, wrapped when negative
+    TextPosition where;      ///< where the token starts: its sign, its first digit, or the byte
+    char sign = 0;           ///< '+', '-' or 0, as typed
+    int found = 0;           ///< for kNoDigits: the byte where a digit was expected, -1 at the end
+    uint64_t digits = 0;     ///< how many decimal digits were typed
+    uint64_t magnitude = 0;  ///< their value, up to 999999999999999999 (18 digits)
+
+    /// The number as typed, up to 18 digits: "-2", "+007"; for more, the
+    /// digits' count instead ("a number of 25 digits").
+    std::string typed() const;
+    /// typed(), followed by the value it stands for when that reads
+    /// otherwise: "-2 (4294967294)", "007 (7)", "12".
+    std::string quoted() const;
   };
 
   explicit NumberScanner(InputSource& source);

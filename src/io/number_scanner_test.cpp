@@ -146,6 +146,32 @@ TEST(NumberScanner, PositionsCountAcrossChunks) {
             (std::vector<Where>{{kChunk + 101, 3}, {kChunk + 101, 5}}));
 }
 
+// Messages quote a number as it was typed, and the value it stands for when
+// that reads otherwise.
+TEST(NumberScanner, TokensKnowHowTheyWereTyped) {
+  const struct {
+    std::string input;
+    std::string typed;
+    std::string quoted;
+  } kCases[] = {
+      {"12", "12", "12"},
+      {"-2", "-2", "-2 (4294967294)"},
+      {"+3", "+3", "+3 (3)"},
+      {"007", "007", "007 (7)"},
+      {"-0", "-0", "-0 (0)"},
+      {"4294967296", "4294967296", "4294967296"},
+      {std::string(25, '9'), "a number of 25 digits", "a number of 25 digits"},
+      {spaces(kChunk - 3) + "-123456", "-123456", "-123456 (4294843840)"},
+  };
+  for (const auto& c : kCases) {
+    MemorySource source(c.input);
+    NumberScanner scanner(source);
+    const NumberScanner::Token t = scanner.next();
+    EXPECT_EQ(t.typed(), c.typed) << c.input.size();
+    EXPECT_EQ(t.quoted(), c.quoted) << c.input.size();
+  }
+}
+
 TEST(NumberScanner, TellsEmptyFromBlankInput) {
   MemorySource empty("");
   NumberScanner from_empty(empty);
