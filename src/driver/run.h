@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "analysis/graph_analysis.h"
 #include "graph/vertex.h"
 #include "io/byte_stream.h"
 #include "io/native_reader.h"
@@ -11,12 +12,6 @@
 /// Called with the contracted graph after the decomposition, before the line
 /// is written; lets checkers look at the store's invariants.
 using GraphInspector = std::function<void(const Vertex::VertexList&)>;
-
-/// What becomes of the graph when a run ends.
-enum class GraphEnd {
-  kRelease,        ///< released before run returns
-  kKeepUntilExit,  ///< held for a process that ends right after the run
-};
 
 struct RunOptions {
   GraphInspector inspect = {};

@@ -1,0 +1,87 @@
+#include "analysis/graph_analysis.h"
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "decomposition/decomposition.h"
+#include "graph/store_work.h"
+#include "traversal/post_order.h"
+#include "traversal/stack.h"
+
+namespace {
+
+// What a kept graph hands over for the rest of the process. It stays
+// reachable from here, so leak checkers do not count it as lost. Moving
+// lists into it allocates nothing, so that a run ending in "out of memory"
+// can still hand them over.
+struct KeptGraph {
+  Vertex::VertexList vertices;
+  Vertex::VertexList finishing_order;
+};
+
+KeptGraph& kept_graph() {
+  static auto* const kept = new KeptGraph;
+  return *kept;
+}
+
+// Released, the next analysis in the same process starts clean and leak
+// checkers stay meaningful; kept, the graph goes with the process, which
+// takes its memory back at once, where letting tens of thousands of records
+// go one by one costs as long as numbering them.
+void end_graph(Vertex::VertexList& vertices, GraphEnd end) {
+  if (end == GraphEnd::kKeepUntilExit) {
+    kept_graph().finishing_order = std::move(topological_sort);
+    kept_graph().vertices = std::move(vertices);
+    return;
+  }
+  // The finishing order goes first, so that the records are destroyed with
+  // the vertex list, in the order they lie in memory.
+  topological_sort.clear();
+  free_vertex_list(vertices);
+}
+
+bool g_analysis_alive = false;
+
+}  // namespace
+
+GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd end,
+                             StructureObserver* observer)
+    : end_(end) {
+  assert(!g_analysis_alive && "one analysis at a time: texts and the finishing order are shared");
+  g_analysis_alive = true;
+  StoreWork::reset();
+  topological_sort.clear();
+  reset_text_store();
+  try {
+    reserve_text_store(memory.text_pieces(data.vertex_count));
+    vertices_ = create_vertex_list(data.vertex_count);
+    topological_sort.reserve(data.vertex_count);
+    add_edges(vertices_, data.arcs);
+    const size_t arcs = data.arcs.size();
+    std::vector<Arc>().swap(data.arcs);  // stored in the lists now
+
+    Stack stack(data.vertex_count);
+    post_order_from_roots(vertices_, stack);
+
+    expression_ = DjikstraIsomorphism(vertices_, observer);
+    assert(StoreWork::touched() <= StoreWork::bound(data.vertex_count, arcs) &&
+           "the lists touched by a run are linear in its graph");
+    (void)arcs;
+  } catch (...) {
+    end_graph(vertices_, end_);
+    g_analysis_alive = false;
+    throw;
+  }
+}
+
+GraphAnalysis::~GraphAnalysis() {
+  end_graph(vertices_, end_);
+  g_analysis_alive = false;
+}
+
+size_t GraphAnalysis::remaining_arcs() const {
+  size_t arcs = 0;
+  for (const auto& v : vertices_) arcs += v->out_neighbors.size();
+  return arcs;
+}

@@ -1,0 +1,44 @@
+// One flow graph from a reader's value: built, numbered and decomposed.
+#pragma once
+
+#include <cstddef>
+
+#include "decomposition/structure.h"
+#include "graph/vertex.h"
+#include "io/graph_data.h"
+#include "memory/run_memory.h"
+#include "text/text.h"
+
+/// What becomes of the graph when an analysis ends.
+enum class GraphEnd {
+  kRelease,        ///< released with the analysis
+  kKeepUntilExit,  ///< held for a process that ends right after
+};
+
+/// Builds the graph of a reader's value, numbers its vertices in finishing
+/// order and runs the decomposition pass. The texts and the finishing order
+/// are the process's, so one analysis lives at a time; the next may start
+/// once this one is gone.
+class GraphAnalysis {
+ public:
+  /// Shows each structure to `observer`, when given, as the pass finds it.
+  /// Throws std::bad_alloc when memory runs out, leaving no graph behind.
+  GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd end = GraphEnd::kRelease,
+                StructureObserver* observer = nullptr);
+  ~GraphAnalysis();
+  GraphAnalysis(const GraphAnalysis&) = delete;
+  GraphAnalysis& operator=(const GraphAnalysis&) = delete;
+
+  /// The label of vertex 1: the decomposition's expression.
+  const Text& expression() const { return expression_; }
+  /// The contracted graph as the pass left it.
+  const Vertex::VertexList& vertices() const { return vertices_; }
+  /// Successor entries left when the pass ended: 0 when it reduced the
+  /// graph to vertices without arcs.
+  size_t remaining_arcs() const;
+
+ private:
+  Vertex::VertexList vertices_;
+  Text expression_;
+  GraphEnd end_;
+};
