@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,9 @@ int fail(std::string_view message) {
 // goes on with the arcs before it; a user whose file was cut short, or holds
 // a comment or a comma, is told so.
 void warn_if_cut_short(const NativeGraph& input) {
-  const std::string where = early_end_description(input);
-  if (where.empty()) return;
+  const std::optional<InputError> cut = early_end(input);
+  if (!cut) return;
+  const std::string where = cut->what();
   if (input.end == ArcListEnd::kUnpaired) {
     say("warning", where + "; it is dropped");
     return;

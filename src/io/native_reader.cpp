@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string at(const TextPosition& where) {
-  return "line " + std::to_string(where.line) + ", column " + std::to_string(where.column) + ": ";
-}
-
 std::string describe_byte(int c) {
   if (c < 0) return "the end of the input";
   if (c >= 0x21 && c <= 0x7E) return std::string("'") + static_cast<char>(c) + "'";
@@ -30,23 +26,25 @@ NumberScanner::Token read_vertex_count(NumberScanner& scanner) {
       if (!scanner.saw_input()) throw InputError("the input is empty; expected the vertex count");
       throw InputError("the input holds only white space; expected the vertex count");
     case NumberScanner::Status::kNoDigits:
-      throw InputError(at(count.where) + "expected the vertex count, found " +
-                       describe_no_digits(count));
+      throw InputError("expected the vertex count, found " + describe_no_digits(count),
+                       count.where);
     case NumberScanner::Status::kTooLarge:
-      throw InputError(at(count.where) + "the vertex count" +
-                       (count.digits > 18 ? ", " + count.typed() + "," : " " + count.typed()) +
-                       " is above 4294967295; at most " + std::to_string(kMaxVertices) +
-                       " vertices are supported");
+      throw InputError("the vertex count" +
+                           (count.digits > 18 ? ", " + count.typed() + "," : " " + count.typed()) +
+                           " is above 4294967295; at most " + std::to_string(kMaxVertices) +
+                           " vertices are supported",
+                       count.where);
     case NumberScanner::Status::kNumber:
       break;
   }
   if (count.value == 0) {
-    throw InputError(at(count.where) + "the vertex count is 0; a graph needs at least one vertex");
+    throw InputError("the vertex count is 0; a graph needs at least one vertex", count.where);
   }
   if (count.value > kMaxVertices) {
-    throw InputError(at(count.where) + "the vertex count " + count.quoted() +
-                     " is above the limit of " + std::to_string(kMaxVertices) +
-                     " vertices (vertex and finishing numbers are 16-bit)");
+    throw InputError("the vertex count " + count.quoted() + " is above the limit of " +
+                         std::to_string(kMaxVertices) +
+                         " vertices (vertex and finishing numbers are 16-bit)",
+                     count.where);
   }
   return count;
 }
@@ -91,15 +89,14 @@ NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
     }
     for (const NumberScanner::Token* endpoint : {&u, &v}) {
       if (endpoint->value >= 1 && endpoint->value <= n) continue;
-      std::string message = at(u.where) + "the arc " + u.typed() + " " + v.typed() +
-                            " names vertex " + endpoint->quoted() + ", outside 1.." +
-                            std::to_string(n);
+      std::string message = "the arc " + u.typed() + " " + v.typed() + " names vertex " +
+                            endpoint->quoted() + ", outside 1.." + std::to_string(n);
       // A first line of two numbers reads like an arc: say what it is.
       if (first && u.where.line == count.where.line && v.where.line > count.where.line) {
         message += " (the first number of the input, " + count.typed() +
                    ", is the vertex count; the arcs follow it)";
       }
-      throw InputError(message);
+      throw InputError(message, u.where);
     }
     arcs.push_back({static_cast<uint16_t>(u.value), static_cast<uint16_t>(v.value)});
   }
@@ -107,16 +104,17 @@ NativeGraph read_native_graph(NumberScanner& scanner, size_t arc_room) {
   return result;
 }
 
-std::string early_end_description(const NativeGraph& g) {
-  if (g.end == ArcListEnd::kEndOfInput) return "";
+std::optional<InputError> early_end(const NativeGraph& g) {
+  if (g.end == ArcListEnd::kEndOfInput) return std::nullopt;
   if (g.end == ArcListEnd::kUnpaired) {
-    return at(g.unpaired->where) + "the number " + g.unpaired->typed() +
-           " is the last, without a partner to make an arc with";
+    return InputError(
+        "the number " + g.unpaired->typed() + " is the last, without a partner to make an arc with",
+        g.unpaired->where);
   }
   const std::string found = g.end == ArcListEnd::kNoNumber ? describe_no_digits(g.stop)
                                                            : g.stop.typed() + ", above 4294967295,";
   const std::string expected =
       g.unpaired ? "the second number of the arc that begins with " + g.unpaired->typed()
                  : "a vertex number";
-  return at(g.stop.where) + "found " + found + " where " + expected + " should be";
+  return InputError("found " + found + " where " + expected + " should be", g.stop.where);
 }

@@ -30,10 +30,10 @@ struct NativeGraph {
 };
 
 /// Where and why the arc list ended before the end of the input, in words
-/// ("line 3, column 5: found ',' where a vertex number should start"), or
-/// empty when it ended at the end of the input. It reports only what the
-/// scanner saw up to that point: nothing after it is read.
-std::string early_end_description(const NativeGraph& g);
+/// ("line 3, column 5: found ',' where a vertex number should be"), or none
+/// when it ended at the end of the input. It tells only what the scanner saw
+/// up to that point: nothing after it is read.
+std::optional<InputError> early_end(const NativeGraph& g);
 
 /// Reads a whole graph in one forward pass: nothing after the end of the arc
 /// list is read. Throws InputError when the input does not begin with a

@@ -6,12 +6,7 @@
 #include <string>
 
 #include "io/byte_stream.h"
-
-/// Where a token starts: 1-based line and byte column.
-struct TextPosition {
-  uint64_t line = 1;
-  uint64_t column = 1;
-};
+#include "io/text_position.h"
 
 /// Scans one chunk of input at a time in a single forward pass. A number is
 /// optional white space (space, \t, \n, \v, \f, \r), an optional sign and
