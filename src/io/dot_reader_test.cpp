@@ -1,0 +1,180 @@
+// Unit tests of the DOT reader: gcc's and LLVM's dumps of the fixtures, and
+// plain directed graphs.
+#include "io/dot_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Keeps what the reader hands on.
+struct Collected : DotFunctionSink {
+  void function(DotFunction&& f) override { functions.push_back(std::move(f)); }
+  void function_failed(const std::string& name, const InputError& why) override {
+    failures.push_back(name + ": " + why.what());
+  }
+  std::vector<DotFunction> functions;
+  std::vector<std::string> failures;
+};
+
+Collected read(const std::string& text, const DotOptions& options = {}) {
+  Collected collected;
+  read_dot(text, options, collected);
+  return collected;
+}
+
+// "a>b,c; b>c": each vertex with successors, in vertex order, successors in order.
+std::string arcs_of(const DotFunction& f) {
+  std::vector<std::vector<std::string>> successors(f.graph.vertex_count);
+  for (const Arc& arc : f.graph.arcs) successors[arc.from - 1U].push_back(f.blocks[arc.to - 1U]);
+  std::string text;
+  for (size_t v = 0; v < successors.size(); ++v) {
+    if (successors[v].empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += f.blocks[v] + ">";
+    for (size_t i = 0; i < successors[v].size(); ++i) text += (i ? "," : "") + successors[v][i];
+  }
+  return text;
+}
+
+std::map<std::string, std::string> by_name(const Collected& c) {
+  std::map<std::string, std::string> arcs;
+  for (const DotFunction& f : c.functions) arcs[f.name] = arcs_of(f);
+  return arcs;
+}
+
+TEST(DotReader, GccDumpHasOneFunctionPerNumberWithoutTheLayoutEdge) {
+  const Collected c = read(read_file(kFixtures + "functions.c.cfg.dot"));
+  EXPECT_EQ(c.failures, std::vector<std::string>{});
+  ASSERT_EQ(c.functions.size(), 15u);
+  EXPECT_EQ(c.functions.front().name, "straight_line");
+  // ENTRY first, then the blocks by number, EXIT last.
+  const DotFunction& loop = c.functions[3];
+  EXPECT_EQ(loop.name, "while_loop");
+  EXPECT_EQ(loop.blocks,
+            (std::vector<std::string>{"ENTRY", "bb 2", "bb 3", "bb 4", "bb 5", "bb 6", "EXIT"}));
+  const std::map<std::string, std::string> expected = {
+      {"straight_line", "ENTRY>bb 2; bb 2>bb 3; bb 3>EXIT"},
+      {"if_then", "ENTRY>bb 2; bb 2>bb 3,bb 4; bb 3>bb 4; bb 4>bb 5; bb 5>EXIT"},
+      {"if_else", "ENTRY>bb 2; bb 2>bb 3,bb 4; bb 3>bb 5; bb 4>bb 5; bb 5>bb 6; bb 6>EXIT"},
+      {"while_loop", "ENTRY>bb 2; bb 2>bb 4; bb 3>bb 4; bb 4>bb 3,bb 5; bb 5>bb 6; bb 6>EXIT"},
+      // The true edge loops back: blue, not green, and still first.
+      {"do_while", "ENTRY>bb 2; bb 2>bb 3; bb 3>bb 3,bb 4; bb 4>bb 5; bb 5>EXIT"},
+      {"for_loop", "ENTRY>bb 2; bb 2>bb 4; bb 3>bb 4; bb 4>bb 3,bb 5; bb 5>bb 6; bb 6>EXIT"},
+      // The default first, then the cases.
+      {"switch_case",
+       "ENTRY>bb 2; bb 2>bb 7,bb 3,bb 4,bb 5,bb 6; bb 3>bb 8; bb 4>bb 8; bb 5>bb 8; bb 6>bb 8; "
+       "bb 7>bb 8; bb 8>bb 9; bb 9>EXIT"},
+      {"loop_break",
+       "ENTRY>bb 2; bb 2>bb 6; bb 3>bb 4,bb 5; bb 4>bb 7; bb 5>bb 6; bb 6>bb 3,bb 7; bb 7>bb 8; "
+       "bb 8>EXIT"},
+      {"loop_continue",
+       "ENTRY>bb 2; bb 2>bb 7; bb 3>bb 4,bb 5; bb 4>bb 6; bb 5>bb 6; bb 6>bb 7; bb 7>bb 3,bb 8; "
+       "bb 8>bb 9; bb 9>EXIT"},
+      {"early_return",
+       "ENTRY>bb 2; bb 2>bb 6; bb 3>bb 4,bb 5; bb 4>bb 8; bb 5>bb 6; bb 6>bb 3,bb 7; bb 7>bb 8; "
+       "bb 8>EXIT"},
+      {"goto_loop", "ENTRY>bb 2; bb 2>bb 3; bb 3>bb 4,bb 5; bb 4>bb 3; bb 5>bb 6; bb 6>EXIT"},
+      {"nested_if_in_while",
+       "ENTRY>bb 2; bb 2>bb 7; bb 3>bb 4,bb 5; bb 4>bb 6; bb 5>bb 6; bb 6>bb 7; bb 7>bb 3,bb 8; "
+       "bb 8>bb 9; bb 9>EXIT"},
+      {"nested_loops",
+       "ENTRY>bb 2; bb 2>bb 7; bb 3>bb 5; bb 4>bb 5; bb 5>bb 4,bb 6; bb 6>bb 7; bb 7>bb 3,bb 8; "
+       "bb 8>bb 9; bb 9>EXIT"},
+      // EXIT is reached by the layout edge alone, which is dropped.
+      {"infinite_loop", "ENTRY>bb 2; bb 2>bb 3,bb 4; bb 3>bb 5; bb 4>bb 5; bb 5>bb 2"},
+      {"escapes", "ENTRY>bb 2; bb 2>bb 3,bb 4; bb 3>bb 5; bb 4>bb 5; bb 5>bb 6; bb 6>EXIT"},
+  };
+  EXPECT_EQ(by_name(c), expected);
+}
+
+// Overloads share a cluster, which a DOT reader merges: they stay three
+// functions, told apart by their blocks' numbers, in file order.
+TEST(DotReader, GccOverloadsStayApart) {
+  const Collected c = read(read_file(kFixtures + "overloads.cpp.cfg.dot"));
+  std::vector<std::string> names;
+  for (const DotFunction& f : c.functions) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"f", "f", "f", "use_templates",
+                                             "geo::clamp_sum<int, 4>", "geo::Point::operator<"}));
+  EXPECT_EQ(arcs_of(c.functions[1]),
+            "ENTRY>bb 2; bb 2>bb 4; bb 3>bb 4; bb 4>bb 3,bb 5; bb 5>bb 6; bb 6>EXIT");
+}
+
+TEST(DotReader, LlvmFunctionsStartAtTheFirstNodeAndFollowTheirPorts) {
+  const std::map<std::string, std::string> expected = {
+      {".if_else.dot", "if_else: %1>%6,%9; %6>%12; %9>%12"},
+      {".while_loop.dot", "while_loop: %1>%4; %4>%7,%13; %7>%4"},
+      {".do_while.dot", "do_while: %1>%4; %4>%10; %10>%4,%13"},
+      // The default port first; the default block is declared after the cases.
+      {".switch_case.dot",
+       "switch_case: %1>%9,%5,%6,%7,%8; %5>%10; %6>%10; %7>%10; %8>%10; %9>%10"},
+      {"._Z1fii.dot", "f(int, int): %2>%9,%13; %9>%17; %13>%17"},
+  };
+  for (const auto& [file, want] : expected) {
+    const Collected c = read(read_file(kFixtures + "llvm/" + file));
+    ASSERT_EQ(c.functions.size(), 1u) << file;
+    EXPECT_EQ(c.functions[0].name + ": " + arcs_of(c.functions[0]), want);
+  }
+  const Collected if_else = read(read_file(kFixtures + "llvm/.if_else.dot"));
+  EXPECT_EQ(if_else.functions[0].blocks, (std::vector<std::string>{"%1", "%6", "%9", "%12"}));
+}
+
+TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
+  // The entry is the first node without predecessors, not the first node;
+  // successors in file order, not by head; parallel arcs kept.
+  const Collected c = read(
+      "digraph g {\n b -> c; a -> b; c -> d; c -> b; c -> d }\n"
+      "digraph { x -> y }\n");
+  ASSERT_EQ(c.functions.size(), 2u);
+  EXPECT_EQ(c.functions[0].name, "g");
+  EXPECT_EQ(c.functions[0].blocks, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(arcs_of(c.functions[0]), "a>b; b>c; c>d,b,d");
+  EXPECT_EQ(c.functions[1].name, "graph 2");
+  // --entry names it.
+  const Collected named = read("digraph g { a -> b; b -> a }", {"b"});
+  EXPECT_EQ(named.functions.at(0).blocks, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(DotReader, FunctionsThatCannotBeReadAreReportedAndTheRestGoOn) {
+  const Collected c = read(
+      "digraph cycle { a -> b -> a }\n"
+      "graph plain { a -- b }\n"
+      "digraph fine { a -> b }\n");
+  EXPECT_EQ(c.failures,
+            (std::vector<std::string>{
+                "cycle: line 1: graph cycle has no node without predecessors; name its entry "
+                "with --entry",
+                "plain: line 2: graph plain is undirected; a flow graph has arcs"}));
+  ASSERT_EQ(c.functions.size(), 1u);
+  EXPECT_EQ(c.functions[0].name, "fine");
+  const Collected missing = read("digraph g { a -> b }", {"z"});
+  EXPECT_EQ(missing.failures, std::vector<std::string>{"g: line 1: graph g has no node z"});
+}
+
+TEST(DotReader, SyntaxErrorsCarryCgraphsMessageAndLine) {
+  Collected c;
+  try {
+    read_dot("digraph a { x -> y }\n\ndigraph b {\n p -> ;\n}\n", {}, c);
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()), "line 4: syntax error near ';'");
+  }
+  EXPECT_EQ(c.functions.size(), 1u);  // the graph before it
+  EXPECT_THROW(read("hello"), InputError);
+}
+
+}  // namespace
