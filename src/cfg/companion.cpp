@@ -1,0 +1,173 @@
+#include "cfg/companion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "analysis/graph_analysis.h"
+#include "io/dot_reader.h"
+#include "io/native_reader.h"
+#include "io/native_writer.h"
+#include "io/number_scanner.h"
+#include "output/json_view.h"
+#include "output/line_view.h"
+
+namespace {
+
+// "FILE:LINE:COLUMN: detail", with as much of the place as is known.
+std::string located(const std::string& file, const InputError& error) {
+  std::string place = file;
+  if (const auto& where = error.where()) {
+    place += ":" + std::to_string(where->line);
+    if (where->column != 0) place += ":" + std::to_string(where->column);
+  }
+  return place + ": " + error.detail();
+}
+
+// The whole input: DOT is parsed from memory, and both formats are told
+// apart by their first bytes.
+std::optional<std::string> read_all(const std::string& file, std::string& failure) {
+  const bool standard_input = file == "-";
+  const int fd = standard_input ? STDIN_FILENO : open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = file + ": cannot open: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failure = file + ": cannot read: " + std::strerror(errno);
+      if (!standard_input) close(fd);
+      return std::nullopt;
+    }
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  if (!standard_input) close(fd);
+  return text;
+}
+
+class Companion : public DotFunctionSink {
+ public:
+  Companion(const CfgOptions& options, OutputSink& sink,
+            const std::function<void(const std::string&)>& report)
+      : options_(options), out_(sink), report_(report), memory_(RunMemory::probe()) {
+    if (options.view == CfgView::kJson) {
+      view_ = std::make_unique<JsonView>(out_);
+    } else {
+      view_ = std::make_unique<LineView>(out_);
+    }
+  }
+
+  bool run() {
+    std::vector<std::string> files = options_.files;
+    if (files.empty()) files.emplace_back("-");
+    several_ = files.size() > 1;
+    for (const std::string& file : files) read_input(file);
+    for (const std::string& name : options_.functions) {
+      if (found_.count(name) == 0) fail("no function " + name + " in the input");
+    }
+    view_->finish();
+    out_.flush();
+    return ok_;
+  }
+
+  void function(DotFunction&& f) override {
+    if (!options_.functions.empty() && options_.functions.count(f.name) == 0) return;
+    found_.insert(f.name);
+    const std::string name = f.name;
+    decompose(std::move(f.graph), &name, &f.blocks, name);
+  }
+
+  void function_failed(const std::string& name, const InputError& why) override {
+    if (!options_.functions.empty() && options_.functions.count(name) == 0) return;
+    found_.insert(name);
+    fail(located(file_, why));
+  }
+
+ private:
+  void fail(const std::string& line) {
+    ok_ = false;
+    report_(line);
+  }
+
+  void read_input(const std::string& file) {
+    file_ = file;
+    std::string failure;
+    const std::optional<std::string> text = read_all(file, failure);
+    if (!text) {
+      fail(failure);
+      return;
+    }
+    try {
+      const InputFormat format = options_.format.value_or(detect_format(*text));
+      if (format == InputFormat::kDot) {
+        read_dot(*text, options_.dot, *this);
+      } else {
+        read_native(*text);
+      }
+    } catch (const InputError& e) {
+      fail(located(file, e));
+    }
+  }
+
+  // The native format names no function: the graph is always shown. Input
+  // cut short is an error here; isomorfismo only warns, for its callers.
+  void read_native(const std::string& text) {
+    MemorySource source(text);
+    NumberScanner scanner(source);
+    NativeGraph read = read_native_graph(scanner, memory_.arc_room(text.size()));
+    if (const std::optional<InputError> cut = early_end(read)) throw *cut;
+    decompose(std::move(read.graph), nullptr, nullptr, several_ ? file_ : "");
+  }
+
+  void decompose(GraphData graph, const std::string* name, const std::vector<std::string>* blocks,
+                 const std::string& label) {
+    std::optional<std::string> native;
+    if (options_.emit_native) {
+      native = native_text(graph);
+      if (options_.view == CfgView::kLines) {
+        if (emitted_++ != 0) out_.write("\n");
+        out_.write(*native);
+        return;
+      }
+    }
+    const uint32_t vertices = graph.vertex_count;
+    const size_t arcs = graph.arcs.size();
+    try {
+      const GraphAnalysis analysis(std::move(graph), memory_);
+      view_->function({file_, name, blocks, label, vertices, arcs, analysis, native});
+    } catch (const std::bad_alloc&) {
+      fail(file_ + (name != nullptr ? ": function " + *name : "") + ": out of memory");
+    }
+  }
+
+  const CfgOptions& options_;
+  BufferedWriter out_;
+  const std::function<void(const std::string&)>& report_;
+  RunMemory memory_;
+  std::unique_ptr<FunctionView> view_;
+  std::string file_;
+  bool several_ = false;
+  bool ok_ = true;
+  size_t emitted_ = 0;
+  std::set<std::string> found_;
+};
+
+}  // namespace
+
+bool run_companion(const CfgOptions& options, OutputSink& out,
+                   const std::function<void(const std::string&)>& report) {
+  Companion companion(options, out, report);
+  return companion.run();
+}

@@ -1,0 +1,92 @@
+#include "cfg/options.h"
+
+#include <getopt.h>
+
+#include <stdexcept>
+
+const char* const kCfgUsage =
+    "usage: isomorfismo-cfg [OPTIONS] [FILE...]\n"
+    "\n"
+    "Reads control-flow graphs (gcc's -fdump-tree-*-graph and LLVM's dot-cfg dumps,\n"
+    "any directed Graphviz graph, or isomorfismo's native format) and prints each\n"
+    "function's decomposition into prime structures. With no FILE, or for -, reads\n"
+    "standard input.\n"
+    "\n"
+    "  -f, --format=native|dot  the input's format (default: told from its content)\n"
+    "  -e, --entry=NAME         the entry node of a plain DOT graph (default: the first\n"
+    "                           node without predecessors)\n"
+    "  -F, --function=NAME      only this function; may be given again\n"
+    "      --json               one JSON object a line per function\n"
+    "      --emit-native        write each function's graph in the native format\n"
+    "  -h, --help               show this and exit\n"
+    "  -V, --version            show the version and exit\n"
+    "\n"
+    "Example: gcc -O0 -c -fdump-tree-cfg-graph foo.c && isomorfismo-cfg foo.c.*t.cfg.dot\n"
+    "More: man isomorfismo-cfg\n";
+
+namespace {
+
+enum LongOnly { kJson = 1000, kEmitNative };
+
+}  // namespace
+
+CfgOptions parse_options(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"format", required_argument, nullptr, 'f'},
+      {"entry", required_argument, nullptr, 'e'},
+      {"function", required_argument, nullptr, 'F'},
+      {"json", no_argument, nullptr, kJson},
+      {"emit-native", no_argument, nullptr, kEmitNative},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  CfgOptions options;
+  optind = 0;  // from the start, also when called again
+  opterr = 0;  // the caller reports
+  for (;;) {
+    // ':' first: a missing argument is told from an unknown option.
+    const int c = getopt_long(argc, argv, ":f:e:F:hV", kOptions, nullptr);
+    if (c == -1) break;
+    const std::string arg = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'f':
+        if (arg == "native") {
+          options.format = InputFormat::kNative;
+        } else if (arg == "dot") {
+          options.format = InputFormat::kDot;
+        } else {
+          throw UsageError("--format takes native or dot, not '" + arg + "'");
+        }
+        break;
+      case 'e':
+        options.dot.entry = arg;
+        break;
+      case 'F':
+        options.functions.insert(arg);
+        break;
+      case kJson:
+        options.view = CfgView::kJson;
+        break;
+      case kEmitNative:
+        options.emit_native = true;
+        break;
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case ':':
+        throw UsageError(std::string("option ") + argv[optind - 1] + " needs an argument");
+      default: {
+        if (optopt != 0)
+          throw UsageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        const std::string given = argv[optind - 1];
+        throw UsageError("unknown option '" + given.substr(0, given.find('=')) + "'");
+      }
+    }
+  }
+  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  return options;
+}

@@ -1,0 +1,35 @@
+// The companion command's options.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "io/dot_reader.h"
+#include "io/input_format.h"
+
+enum class CfgView { kLines, kJson };
+
+struct CfgOptions {
+  std::optional<InputFormat> format;  ///< none: detected from each input
+  DotOptions dot;
+  std::set<std::string> functions;  ///< only these, when not empty
+  CfgView view = CfgView::kLines;
+  bool emit_native = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;  ///< "-" for standard input; none means it alone
+};
+
+/// The options of `argv`, parsed with getopt_long: "--" ends them, a single
+/// "-" is standard input. Throws UsageError for an unknown option, a missing
+/// argument, or a value that is none of those allowed.
+CfgOptions parse_options(int argc, char** argv);
+
+class UsageError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// The usage, for --help and after a usage error.
+extern const char* const kCfgUsage;

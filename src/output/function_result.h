@@ -1,0 +1,35 @@
+// What the views of the companion command read about one decomposed function.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/graph_analysis.h"
+
+struct FunctionResult {
+  std::string_view file;                   ///< "-" for standard input
+  const std::string* function;             ///< null for native input, which names none
+  const std::vector<std::string>* blocks;  ///< vertex v's block name at v - 1; null: numbers
+  std::string_view label;                  ///< what a line starts with, or empty
+  uint32_t vertices;
+  size_t arcs;
+  const GraphAnalysis& analysis;
+  const std::optional<std::string>& native;  ///< the graph in the native format, when asked for
+
+  /// Vertex v's name: its block's, or its number.
+  std::string block(uint32_t v) const {
+    return blocks != nullptr ? (*blocks)[v - 1] : std::to_string(v);
+  }
+};
+
+/// Writes each function's result in one form, then what comes after the last.
+class FunctionView {
+ public:
+  virtual ~FunctionView() = default;
+  virtual void function(const FunctionResult& result) = 0;
+  virtual void finish() {}
+};

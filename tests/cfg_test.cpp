@@ -1,0 +1,231 @@
+// End-to-end: the companion command on compilers' dumps, plain DOT and native
+// input; its options, its errors and its JSON, read back by a JSON parser.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testkit/program.h"
+
+namespace {
+
+const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ProgramResult cfg(const std::vector<std::string>& args, const std::string& input = "",
+                  StdoutTarget target = StdoutTarget::kCapture) {
+  Launch launch;
+  launch.exe = ISOMORFISMO_CFG_EXE;
+  launch.args = args;
+  launch.input = input;
+  launch.target = target;
+  return run_program(launch);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> llvm_dumps(const std::string& directory) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == ".dot") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The stored dumps give the stored lines: one per function, in file order.
+TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
+  for (const std::string dump : {"functions.c.cfg.dot", "overloads.cpp.cfg.dot"}) {
+    const ProgramResult r = cfg({kFixtures + dump});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+    const std::string expected = dump.substr(0, dump.size() - 4) + ".expected";
+    EXPECT_EQ(r.out, read_file(kFixtures + expected)) << dump;
+  }
+  std::vector<std::string> files = llvm_dumps(kFixtures + "llvm");
+  const ProgramResult r = cfg(files);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, read_file(kFixtures + "llvm.expected"));
+}
+
+// What the import makes of each function, given to isomorfismo, prints the
+// companion's expression: the import and the decomposition agree.
+void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"--json", "--emit-native"};
+  all.insert(all.end(), args.begin(), args.end());
+  const ProgramResult r = cfg(all);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  int functions = 0;
+  for (const std::string& line : lines_of(r.out)) {
+    const nlohmann::json object = nlohmann::json::parse(line);
+    const ProgramResult plain = run_program(object["native"].get<std::string>());
+    EXPECT_EQ(plain.out, "C(G): " + object["expression"].get<std::string>() + "\n")
+        << object["function"];
+    EXPECT_EQ(object["reduced"].get<bool>(), object["remaining_arcs"].get<int>() == 0);
+    ++functions;
+  }
+  EXPECT_GT(functions, 0);
+}
+
+TEST(Companion, EveryImportedFunctionPrintsWhatIsomorfismoPrintsForIt) {
+  expect_each_function_agrees_with_isomorfismo(
+      {kFixtures + "functions.c.cfg.dot", kFixtures + "overloads.cpp.cfg.dot"});
+  expect_each_function_agrees_with_isomorfismo(llvm_dumps(kFixtures + "llvm"));
+}
+
+// Native input: exactly isomorfismo's line for one input, named lines for several.
+TEST(Companion, NativeInputPrintsWhatIsomorfismoPrints) {
+  const std::string example = ISOMORFISMO_SOURCE_DIR "/examples/nested.graph";
+  const ProgramResult one = cfg({example});
+  EXPECT_EQ(one.out, run_program(read_file(example)).out);
+  EXPECT_EQ(cfg({}, "4 1 2 2 3 3 2 2 4").out, "C(G): 1(21(4(1)(1)))\n");
+  const ProgramResult two = cfg({example, "-"}, "2 1 2");
+  EXPECT_EQ(two.out, example + "\tC(G): 1(21(6(1)(1)(1(21(4(1)(1))))))\n-\tC(G): 1(21)\n");
+}
+
+// Names as a JSON parser reads them back, whatever bytes they hold.
+TEST(Companion, JsonStaysValidWhateverTheNamesHold) {
+  const std::string names[] = {"quote\"d", "back\\slash", "tab\tand\x01", "ação", "bad\xC3"};
+  std::string dot;
+  for (const std::string& name : names) {
+    std::string escaped;  // as DOT writes it: only the quote has an escape
+    for (const char c : name) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    dot += "digraph \"" + escaped + "\" { a -> b }\n";
+  }
+  const ProgramResult r = cfg({"--json", "-"}, dot);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string read_back[] = {"quote\"d", "back\\slash", "tab\tand\x01", "ação",
+                                   "bad\xEF\xBF\xBD"};  // a byte that is no UTF-8 as U+FFFD
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const nlohmann::json object = nlohmann::json::parse(lines[i]);
+    EXPECT_EQ(object["function"].get<std::string>(), read_back[i]);
+    EXPECT_EQ(object["file"], "-");
+    EXPECT_EQ(object["vertices"], 2);
+    EXPECT_EQ(object["arcs"], 1);
+    EXPECT_EQ(object["expression"], "1(21)");
+    EXPECT_EQ(object["reduced"], true);
+  }
+}
+
+TEST(Companion, FunctionsAreChosenByName) {
+  const ProgramResult r =
+      cfg({"--function", "if_else", "-F", "do_while", kFixtures + "functions.c.cfg.dot"});
+  EXPECT_EQ(r.out, "if_else\tC(G): 1(21(6(1)(1)(1(21(21)))))\ndo_while\tC(G): 1(21)\n");
+  EXPECT_EQ(r.exit_status, 0);
+  const ProgramResult missing = cfg({"-F", "nothing", kFixtures + "functions.c.cfg.dot"});
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "isomorfismo-cfg: error: no function nothing in the input\n");
+  EXPECT_EQ(missing.exit_status, 1);
+}
+
+// Each failure is one line naming the file and the line; the rest goes on,
+// and the exit status says that something failed.
+TEST(Companion, FailuresAreReportedAndTheRestGoesOn) {
+  const ProgramResult r =
+      cfg({"-", "/nonexistent.dot", kFixtures + "llvm/.if_else.dot"},
+          "digraph ok { a -> b }\ngraph u { a -- b }\ndigraph broken {\n a -> ;\n}\n");
+  EXPECT_EQ(r.out, "ok\tC(G): 1(21)\nif_else\tC(G): 1(6(1)(1)(1))\n");
+  EXPECT_EQ(r.err,
+            "isomorfismo-cfg: error: -:2: graph u is undirected; a flow graph has arcs\n"
+            "isomorfismo-cfg: error: -:4: syntax error near ';'\n"
+            "isomorfismo-cfg: error: /nonexistent.dot: cannot open: No such file or directory\n");
+  EXPECT_EQ(r.exit_status, 1);
+}
+
+TEST(Companion, NativeInputCutShortIsAnError) {
+  const ProgramResult r = cfg({}, "3 1 2\n2 x");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "isomorfismo-cfg: error: -:2:3: found 'x' where the second number of the arc that "
+            "begins with 2 should be\n");
+  EXPECT_EQ(r.exit_status, 1);
+}
+
+TEST(Companion, FormatAndEntryCanBeGiven) {
+  // Read as native, a DOT file starts with no number.
+  const ProgramResult forced = cfg({"--format=native", kFixtures + "llvm/.if_else.dot"});
+  EXPECT_EQ(forced.err.rfind("isomorfismo-cfg: error: " + kFixtures + "llvm/.if_else.dot:1:1: ", 0),
+            0u)
+      << forced.err;
+  EXPECT_EQ(forced.exit_status, 1);
+  // The entry is vertex 1, whose label is printed; c stays the only root.
+  const std::string g = "digraph g { c; a -> b; c -> a }";
+  EXPECT_EQ(cfg({"-f", "dot"}, g).out, "g\tC(G): 1(21(21))\n");
+  EXPECT_EQ(cfg({"--entry=a"}, g).out, "g\tC(G): 1(21)\n");
+}
+
+TEST(Companion, OptionsFollowTheUsualRules) {
+  const ProgramResult help = cfg({"--help"});
+  EXPECT_EQ(help.out.rfind("usage: isomorfismo-cfg [OPTIONS] [FILE...]\n", 0), 0u);
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(cfg({"-V"}).out, "isomorfismo-cfg " ISOMORFISMO_VERSION "\n");
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--frobnicate"}, "unknown option '--frobnicate'"},
+           {{"-q"}, "unknown option '-q'"},
+           {{"--format"}, "option --format needs an argument"},
+           {{"--format=xml"}, "--format takes native or dot, not 'xml'"}}) {
+    const ProgramResult r = cfg(args);
+    EXPECT_EQ(r.err,
+              "isomorfismo-cfg: error: " + message +
+                  "\nusage: isomorfismo-cfg [OPTIONS] [FILE...]  (see isomorfismo-cfg --help)\n");
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.out, "");
+  }
+  // After "--", a name that looks like an option is a file.
+  const ProgramResult file = cfg({"--", "--json"});
+  EXPECT_EQ(file.err, "isomorfismo-cfg: error: --json: cannot open: No such file or directory\n");
+  // Options may follow the files.
+  EXPECT_EQ(cfg({"-", "--json"}, "2 1 2").out.rfind("{\"file\":\"-\"", 0), 0u);
+}
+
+TEST(Companion, FailedWriteExitsOneWithMessage) {
+  for (const StdoutTarget target : {StdoutTarget::kDevFull, StdoutTarget::kClosed}) {
+    const ProgramResult r = cfg({kFixtures + "functions.c.cfg.dot"}, "", target);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err.rfind("isomorfismo-cfg: error: cannot write standard output: ", 0), 0u)
+        << r.err;
+  }
+}
+
+// The compilers on this machine, run on the fixtures' sources, give the
+// stored results: the stored dumps are what users get.
+TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
+  const std::string tools = "command -v gcc >/dev/null && command -v g++ >/dev/null";
+  if (std::system(tools.c_str()) != 0) GTEST_SKIP() << "no gcc";
+  char scratch[] = "/tmp/isomorfismo-cfg-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::string dir = scratch;
+  const bool llvm = std::system("command -v clang >/dev/null && command -v opt >/dev/null") == 0;
+  const std::string make =
+      kFixtures + "make-fixtures " + dir + (llvm ? "" : " --gcc-only") + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  for (const std::string dump : {"functions.c.cfg", "overloads.cpp.cfg"}) {
+    EXPECT_EQ(cfg({dir + "/" + dump + ".dot"}).out, read_file(kFixtures + dump + ".expected"));
+  }
+  if (llvm) {
+    std::vector<std::string> files = llvm_dumps(dir + "/llvm");
+    EXPECT_EQ(cfg(files).out, read_file(kFixtures + "llvm.expected"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
