@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <unordered_map>
 #include <utility>
 
@@ -48,14 +47,19 @@ using GraphHandle = std::unique_ptr<Agraph_t, CloseGraph>;
 InputError syntax_error(std::string message) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   if (message.rfind("Error: ", 0) == 0) message.erase(0, 7);
-  std::smatch found;
-  if (std::regex_search(message, found, std::regex(R"(^(.*) in line ([0-9]+)(.*)$)"))) {
-    const uint64_t line = std::strtoull(found[2].str().c_str(), nullptr, 10);
-    std::string detail = found[1].str() + found[3].str();
-    if (const size_t newline = detail.find('\n'); newline != std::string::npos) {
-      detail.resize(newline);  // the echo of the string it was scanning
+  if (const size_t newline = message.find('\n'); newline != std::string::npos) {
+    message.resize(newline);  // the echo of a string it was scanning
+  }
+  static constexpr std::string_view kLine = " in line ";
+  const size_t at = message.find(kLine);
+  if (at != std::string::npos) {
+    const char* digits = message.data() + at + kLine.size();
+    uint64_t line = 0;
+    const auto [end, error] = std::from_chars(digits, message.data() + message.size(), line);
+    if (error == std::errc() && end != digits) {
+      const size_t rest = static_cast<size_t>(end - message.data());
+      return InputError(message.substr(0, at) + message.substr(rest), TextPosition{line, 0});
     }
-    return InputError(detail, TextPosition{line, 0});
   }
   if (message.empty()) message = "not a DOT graph";
   return InputError(message);

@@ -1,0 +1,98 @@
+// The decomposition as a tree, built from the structures the pass reports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "decomposition/structure.h"
+#include "io/byte_stream.h"
+
+/// What a node of the tree is.
+enum class TreeKind {
+  kStatement,       ///< a plain vertex: "1"
+  kAlone,           ///< a vertex without arcs when visited: its text in parentheses
+  kSequence,        ///< "(2"
+  kIfThen,          ///< "(3"
+  kWhileLoop,       ///< "(4"
+  kPostTestedLoop,  ///< "(5"
+  kIfThenElse,      ///< "(6"
+  kCase,            ///< "(k + 4", k branches
+};
+
+/// What a child is to its node. The first child of a structure is the text
+/// its head had before: a sequence's first statement, a decision's
+/// condition, a post-tested loop's body.
+enum class TreeRole {
+  kFirst,
+  kCondition,
+  kThen,
+  kBranch,
+  kJoin,
+  kBody,
+  kTest,
+  kExit,
+  kInside,  ///< what a vertex alone holds
+};
+
+std::string_view kind_name(TreeKind kind);
+std::string_view role_name(TreeRole role);
+
+/// Every label is a node: a vertex's text after so many structures at it.
+/// A vertex starts as a statement; a structure whose head it is makes a new
+/// node of the head's text so far and the parts' texts at that moment. A
+/// text that appears in several places (a branch repeated over parallel
+/// arcs, a join written twice) is one node with several parents, so the
+/// tree of a graph has O(n + m) nodes and children however long the
+/// expression it stands for.
+class StructureTree : public StructureObserver {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  struct Child {
+    TreeRole role;
+    uint32_t node;
+  };
+  struct Node {
+    TreeKind kind;
+    uint32_t vertex;  ///< the statement's vertex, or the structure's head
+    uint32_t first_child;
+    uint32_t child_count;
+  };
+
+  /// For a graph of vertices 1..vertices.
+  explicit StructureTree(uint32_t vertices);
+
+  void on_structure(const Structure& structure) override;
+
+  /// The node vertex v's label stands for now.
+  uint32_t node_of(uint32_t vertex);
+  const Node& node(uint32_t id) const { return nodes_[id]; }
+  std::span<const Child> children(uint32_t id) const {
+    const Node& n = nodes_[id];
+    return {children_.data() + n.first_child, n.child_count};
+  }
+  size_t size() const { return nodes_.size(); }
+  /// How many branches a case has: the children but its condition and join.
+  size_t branches(uint32_t id) const { return nodes_[id].child_count - 2; }
+
+  /// The nodes below `root`, itself included, each once: children before
+  /// their parents.
+  std::vector<uint32_t> below(uint32_t root) const;
+  /// The longest path from `root` down to a statement, counted in nodes.
+  size_t depth(uint32_t root) const;
+
+ private:
+  uint32_t add_node(TreeKind kind, uint32_t vertex, std::span<const Child> children);
+
+  std::vector<Node> nodes_;
+  std::vector<Child> children_;
+  std::vector<uint32_t> current_;  // by vertex number
+  std::vector<Child> scratch_;
+};
+
+/// The text below `root` in the expression grammar: the same bytes as the
+/// label it stands for, however long. Streamed, with a stack of its own.
+void write_tree_expression(const StructureTree& tree, uint32_t root, BufferedWriter& out);
