@@ -16,8 +16,14 @@
 #include "io/native_reader.h"
 #include "io/native_writer.h"
 #include "io/number_scanner.h"
+#include "output/function_facts.h"
 #include "output/json_view.h"
 #include "output/line_view.h"
+#include "output/picture.h"
+#include "output/structure_tree.h"
+#include "output/summary_view.h"
+#include "output/svg.h"
+#include "output/tree_view.h"
 
 namespace {
 
@@ -62,10 +68,23 @@ class Companion : public DotFunctionSink {
   Companion(const CfgOptions& options, OutputSink& sink,
             const std::function<void(const std::string&)>& report)
       : options_(options), out_(sink), report_(report), memory_(RunMemory::probe()) {
-    if (options.view == CfgView::kJson) {
-      view_ = std::make_unique<JsonView>(out_);
-    } else {
-      view_ = std::make_unique<LineView>(out_);
+    switch (options.view) {
+      case CfgView::kLines:
+        view_ = std::make_unique<LineView>(out_);
+        break;
+      case CfgView::kJson:
+        view_ = std::make_unique<JsonView>(out_);
+        break;
+      case CfgView::kTree:
+        view_ = std::make_unique<TreeView>(out_);
+        break;
+      case CfgView::kPicture:
+        view_ = std::make_unique<PictureView>(out_);
+        break;
+      case CfgView::kSummary:
+      case CfgView::kSummaryTsv:
+        view_ = std::make_unique<SummaryView>(out_, options.view == CfgView::kSummaryTsv);
+        break;
     }
   }
 
@@ -144,11 +163,49 @@ class Companion : public DotFunctionSink {
     }
     const uint32_t vertices = graph.vertex_count;
     const size_t arcs = graph.arcs.size();
+    // The views of the structure follow the pass as it goes; the picture
+    // draws the arcs as read, so it keeps a copy of them.
+    const bool drawn = options_.view == CfgView::kPicture || !options_.svg.empty();
+    const bool structured = options_.view != CfgView::kLines || drawn;
+    std::optional<GraphData> input;
+    if (drawn) input = graph;
     try {
-      const GraphAnalysis analysis(std::move(graph), memory_);
-      view_->function({file_, name, blocks, label, vertices, arcs, analysis, native});
+      std::optional<StructureTree> tree;
+      if (structured) tree.emplace(vertices);
+      const GraphAnalysis analysis(std::move(graph), memory_, GraphEnd::kRelease,
+                                   tree ? &*tree : nullptr);
+      FunctionResult result{file_, name, blocks, label, vertices, arcs, analysis, native};
+      std::optional<FunctionFacts> facts;
+      if (tree) {
+        result.tree = &*tree;
+        result.root = tree->node_of(1);
+        facts = facts_of(analysis, *tree, result.root, vertices, arcs);
+        result.facts = &*facts;
+        result.input = input ? &*input : nullptr;
+      }
+      view_->function(result);
+      if (!options_.svg.empty()) draw(result);
     } catch (const std::bad_alloc&) {
       fail(file_ + (name != nullptr ? ": function " + *name : "") + ": out of memory");
+    }
+  }
+
+  // --svg draws one function: the first, when there are several.
+  void draw(const FunctionResult& result) {
+    const std::string what =
+        file_ + ": " + (result.function ? "function " + *result.function : "graph");
+    if (drawings_++ != 0) {
+      fail(what + ": not drawn: --svg draws one function; choose it with --function");
+      return;
+    }
+    if (result.vertices > kMostBlocksToDraw) {
+      fail(what + ": " + std::to_string(result.vertices) +
+           " blocks, too many to lay out (at most " + std::to_string(kMostBlocksToDraw) +
+           "); --dot writes the picture for another layout tool");
+      return;
+    }
+    if (const std::string why = render_svg(picture_of(result), options_.svg); !why.empty()) {
+      fail(options_.svg + ": " + why);
     }
   }
 
@@ -161,6 +218,7 @@ class Companion : public DotFunctionSink {
   bool several_ = false;
   bool ok_ = true;
   size_t emitted_ = 0;
+  size_t drawings_ = 0;
   std::set<std::string> found_;
 };
 

@@ -16,7 +16,12 @@ const char* const kCfgUsage =
     "  -e, --entry=NAME         the entry node of a plain DOT graph (default: the first\n"
     "                           node without predecessors)\n"
     "  -F, --function=NAME      only this function; may be given again\n"
-    "      --json               one JSON object a line per function\n"
+    "      --json               one JSON object a line per function, with its tree\n"
+    "      --tree               each function's structures as an indented tree\n"
+    "      --summary[=tsv]      one row per function: blocks, arcs, v(G), whether it was\n"
+    "                           reduced, the arcs left, the tree's depth (tab-separated)\n"
+    "      --dot                each function drawn over its graph, as Graphviz DOT\n"
+    "      --svg=FILE           that picture of the one function read, laid out, as SVG\n"
     "      --emit-native        write each function's graph in the native format\n"
     "  -h, --help               show this and exit\n"
     "  -V, --version            show the version and exit\n"
@@ -26,7 +31,7 @@ const char* const kCfgUsage =
 
 namespace {
 
-enum LongOnly { kJson = 1000, kEmitNative };
+enum LongOnly { kJson = 1000, kEmitNative, kTree, kSummary, kDot, kSvg };
 
 }  // namespace
 
@@ -37,6 +42,10 @@ CfgOptions parse_options(int argc, char** argv) {
       {"function", required_argument, nullptr, 'F'},
       {"json", no_argument, nullptr, kJson},
       {"emit-native", no_argument, nullptr, kEmitNative},
+      {"tree", no_argument, nullptr, kTree},
+      {"summary", optional_argument, nullptr, kSummary},
+      {"dot", no_argument, nullptr, kDot},
+      {"svg", required_argument, nullptr, kSvg},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -70,6 +79,24 @@ CfgOptions parse_options(int argc, char** argv) {
         break;
       case kEmitNative:
         options.emit_native = true;
+        break;
+      case kTree:
+        options.view = CfgView::kTree;
+        break;
+      case kSummary:
+        if (optarg == nullptr) {
+          options.view = CfgView::kSummary;
+        } else if (arg == "tsv") {
+          options.view = CfgView::kSummaryTsv;
+        } else {
+          throw UsageError("--summary takes tsv or nothing, not '" + arg + "'");
+        }
+        break;
+      case kDot:
+        options.view = CfgView::kPicture;
+        break;
+      case kSvg:
+        options.svg = arg;
         break;
       case 'h':
         options.help = true;

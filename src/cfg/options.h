@@ -9,7 +9,7 @@
 #include "io/dot_reader.h"
 #include "io/input_format.h"
 
-enum class CfgView { kLines, kJson };
+enum class CfgView { kLines, kJson, kTree, kPicture, kSummary, kSummaryTsv };
 
 struct CfgOptions {
   std::optional<InputFormat> format;  ///< none: detected from each input
@@ -17,6 +17,7 @@ struct CfgOptions {
   std::set<std::string> functions;  ///< only these, when not empty
   CfgView view = CfgView::kLines;
   bool emit_native = false;
+  std::string svg;  ///< a file to draw the picture in, when not empty
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  ///< "-" for standard input; none means it alone

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "analysis/graph_analysis.h"
+#include "io/graph_data.h"
+#include "output/function_facts.h"
+#include "output/structure_tree.h"
 
 struct FunctionResult {
   std::string_view file;                   ///< "-" for standard input
@@ -19,11 +22,18 @@ struct FunctionResult {
   size_t arcs;
   const GraphAnalysis& analysis;
   const std::optional<std::string>& native;  ///< the graph in the native format, when asked for
+  /// What the views of the structure read; null when no view asked for them.
+  const StructureTree* tree = nullptr;
+  uint32_t root = 0;  ///< vertex 1's node in the tree
+  const FunctionFacts* facts = nullptr;
+  const GraphData* input = nullptr;  ///< the arcs as read, for a picture
 
   /// Vertex v's name: its block's, or its number.
   std::string block(uint32_t v) const {
     return blocks != nullptr ? (*blocks)[v - 1] : std::to_string(v);
   }
+  /// The function's name for a person: its own, or its input's.
+  std::string title() const { return function != nullptr ? *function : std::string(file); }
 };
 
 /// Writes each function's result in one form, then what comes after the last.

@@ -1,0 +1,63 @@
+#include "output/summary_view.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::vector<std::string> kHeader = {"function", "blocks", "arcs", "v(G)",
+                                          "reduced",  "left",   "depth"};
+
+void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& row) {
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (i != 0) out.write("\t");
+    // A tab or a line break in a name would split the row.
+    std::string cell = row[i];
+    std::replace(cell.begin(), cell.end(), '\t', ' ');
+    std::replace(cell.begin(), cell.end(), '\n', ' ');
+    out.write(cell);
+  }
+  out.write("\n");
+}
+
+}  // namespace
+
+void SummaryView::function(const FunctionResult& r) {
+  const FunctionFacts& f = *r.facts;
+  std::vector<std::string> row = {r.title(),
+                                  std::to_string(f.vertices),
+                                  std::to_string(f.arcs),
+                                  std::to_string(f.cyclomatic),
+                                  f.reduced() ? "yes" : "no",
+                                  std::to_string(f.left_arcs.size()),
+                                  std::to_string(f.depth)};
+  if (!tsv_) {
+    rows_.push_back(std::move(row));
+    return;
+  }
+  if (!header_written_) write_tab_separated(out_, kHeader);
+  header_written_ = true;
+  write_tab_separated(out_, row);
+}
+
+void SummaryView::finish() {
+  if (tsv_) return;
+  std::vector<std::vector<std::string>> table = {kHeader};
+  table.insert(table.end(), rows_.begin(), rows_.end());
+  std::vector<size_t> width(kHeader.size(), 0);
+  for (const auto& row : table) {
+    for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+  }
+  for (const auto& row : table) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      // The name to the left, the numbers to the right.
+      const std::string pad(width[i] - row[i].size(), ' ');
+      if (i == 0) {
+        line += row[i] + pad;
+      } else {
+        line += "  " + pad + row[i];
+      }
+    }
+    out_.write(line + "\n");
+  }
+}

@@ -1,0 +1,93 @@
+#include "output/tree_view.h"
+
+#include <string>
+#include <vector>
+
+std::string node_words(const FunctionResult& r, uint32_t id) {
+  const StructureTree& tree = *r.tree;
+  const StructureTree::Node& n = tree.node(id);
+  const std::string block = r.block(n.vertex);
+  switch (n.kind) {
+    case TreeKind::kStatement:
+      return "statement " + block;
+    case TreeKind::kCase:
+      return "case of " + std::to_string(tree.branches(id)) + " branches at " + block;
+    case TreeKind::kAlone: {
+      const StructureTree::Node& inside = tree.node(tree.children(id)[0].node);
+      if (inside.kind == TreeKind::kStatement) return "statement " + block + ", alone";
+      return "statement alone at " + block;
+    }
+    default:
+      return std::string(kind_name(n.kind)) + " at " + block;
+  }
+}
+
+namespace {
+
+std::string numbers_line(const FunctionResult& r) {
+  const FunctionFacts& f = *r.facts;
+  return r.title() + ": " + std::to_string(f.vertices) + " blocks, " + std::to_string(f.arcs) +
+         " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
+         (f.reduced() ? "reduced" : "not reduced") + ", essential complexity " +
+         std::to_string(f.essential) + ", depth " + std::to_string(f.depth) + "\n";
+}
+
+}  // namespace
+
+void TreeView::function(const FunctionResult& r) {
+  if (!first_) out_.write("\n");
+  first_ = false;
+  out_.write(numbers_line(r));
+  const StructureTree& tree = *r.tree;
+  // Nodes met more than once get a mark, given where they are first written.
+  std::vector<uint32_t> references(tree.size(), 0);
+  for (const uint32_t id : tree.below(r.root)) {
+    for (const StructureTree::Child& c : tree.children(id)) ++references[c.node];
+  }
+  std::vector<uint32_t> mark(tree.size(), 0);
+  uint32_t marks = 0;
+  struct Line {
+    uint32_t node;
+    size_t depth;
+    const char* role;  // null for the root
+  };
+  std::vector<Line> stack{{r.root, 0, nullptr}};
+  while (!stack.empty()) {
+    const Line line = stack.back();
+    stack.pop_back();
+    std::string text(2 * line.depth, ' ');
+    if (line.role != nullptr) text += std::string(line.role) + ": ";
+    if (mark[line.node] != 0) {
+      out_.write(text + "#" + std::to_string(mark[line.node]) + " again\n");
+      continue;
+    }
+    if (references[line.node] > 1) {
+      mark[line.node] = ++marks;
+      text += "#" + std::to_string(marks) + " ";
+    }
+    out_.write(text + node_words(r, line.node) + "\n");
+    const StructureTree::Node& n = tree.node(line.node);
+    const auto kids = tree.children(line.node);
+    // A vertex alone around a plain statement is one line.
+    if (n.kind == TreeKind::kAlone && tree.node(kids[0].node).kind == TreeKind::kStatement)
+      continue;
+    for (size_t i = kids.size(); i-- > 0;) {
+      stack.push_back({kids[i].node, line.depth + 1, role_name(kids[i].role).data()});
+    }
+  }
+  const FunctionFacts& f = *r.facts;
+  if (!f.reduced()) {
+    std::string vertices;
+    for (const uint32_t v : f.left_vertices)
+      vertices += (vertices.empty() ? "" : ", ") + r.block(v);
+    out_.write("left: " + std::to_string(f.left_arcs.size()) + " arcs among " + vertices + "\n");
+    for (const auto& [from, to] : f.left_arcs)
+      out_.write("  " + r.block(from) + " -> " + r.block(to) + "\n");
+  }
+  if (!f.removed_without_text.empty()) {
+    std::string removed;
+    for (const uint32_t v : f.removed_without_text)
+      removed += (removed.empty() ? "" : ", ") + r.block(v);
+    out_.write("removed without text: " + removed + "\n");
+  }
+}

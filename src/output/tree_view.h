@@ -1,0 +1,25 @@
+// The decomposition of each function as an indented tree a person can read.
+#pragma once
+
+#include "io/byte_stream.h"
+#include "output/function_result.h"
+
+/// A header line with the function's numbers, then one line per node:
+/// each structure named in words with the block that heads it, each part
+/// with its role, each statement with its block. A node that appears in
+/// several places is written once, marked "#N", and named "#N again"
+/// afterwards, so the view stays linear in the graph. When the pass left
+/// arcs, the lines after the tree list them, and the vertices removed
+/// without text. Functions are separated by an empty line.
+class TreeView : public FunctionView {
+ public:
+  explicit TreeView(BufferedWriter& out) : out_(out) {}
+  void function(const FunctionResult& result) override;
+
+ private:
+  BufferedWriter& out_;
+  bool first_ = true;
+};
+
+/// "if-then-else at bb 2", "case of 5 branches at bb 2", "statement bb 3".
+std::string node_words(const FunctionResult& result, uint32_t node);
