@@ -56,6 +56,17 @@ for family, make in adversarial.FAMILIES.items():
             seeds[f"adversarial-{family}"] = text
             break
 
+# DOT: the compilers' dumps of the fixtures and a few plain graphs, so that
+# Graphviz's parser and the DOT reader meet every dialect.
+fixtures = root / "tests" / "fixtures" / "cfg"
+for dump in sorted((fixtures / "llvm").glob(".*.dot")):
+    seeds[f"dot-llvm-{dump.stem.lstrip('.')}"] = dump.read_text()
+for dump in sorted(fixtures.glob("*.cfg.dot")):
+    seeds[f"dot-gcc-{dump.name}"] = dump.read_text()
+seeds["dot-plain"] = "digraph g { a -> b; a -> c; b -> d; c -> d; d -> a }\n"
+seeds["dot-two-graphs"] = "digraph a { x -> y }\ndigraph { p -> q -> p; q -> r }\n"
+seeds["dot-undirected"] = "graph u { a -- b }\n"
+
 for name, text in seeds.items():
     (out / name).write_text(text)
 print(f"{len(seeds)} seeds in {out}")

@@ -15,6 +15,12 @@
 //   - the work: the list entries that the run touched stay below a small
 //     multiple of n + m + 1, so the fuzzer hunts for shapes that make a run
 //     quadratic;
+//   - the tree of the structures that the pass reports, written back in the
+//     expression grammar, is the expression, and every view of it (the
+//     tree, JSON, the summary, the picture) is written without a fault;
+//   - DOT input (what Graphviz's parser makes of arbitrary bytes) is read
+//     into functions or rejected with an InputError, and each function
+//     passes the checks above;
 //   - raising the vertex count by one, which appends an isolated vertex,
 //     leaves the line as it was;
 //   - on small graphs, the line is the one a plain model of the same rules
@@ -27,10 +33,22 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/graph_analysis.h"
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "graph/store_work.h"
 #include "io/byte_stream.h"
+#include "io/dot_reader.h"
+#include "io/input_format.h"
+#include "io/native_reader.h"
+#include "io/number_scanner.h"
+#include "output/function_facts.h"
+#include "output/json_view.h"
+#include "output/line_view.h"
+#include "output/picture.h"
+#include "output/structure_tree.h"
+#include "output/summary_view.h"
+#include "output/tree_view.h"
 #include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
 
@@ -205,10 +223,87 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint
   return outcome;
 }
 
+// The first bytes that `write` writes, up to the sink's cap.
+template <typename Write>
+std::string capped_text(Write write) {
+  CappedSink sink;
+  try {
+    BufferedWriter out(sink);
+    write(out);
+    out.flush();
+  } catch (const SinkFull&) {
+  }
+  return sink.text();
+}
+
+// One function as the companion decomposes it: the store's invariants, the
+// work, the tree against the expression, and every view.
+void check_function(GraphData data, const std::string* name,
+                    const std::vector<std::string>* blocks) {
+  const GraphData input = data;
+  const uint32_t vertices = data.vertex_count;
+  const size_t arcs = data.arcs.size();
+  StructureTree tree(vertices);
+  const GraphAnalysis analysis(std::move(data), RunMemory::frugal(), GraphEnd::kRelease, &tree);
+  const std::string problems = store_invariant_violations(analysis.vertices(), /*exact=*/false);
+  FUZZ_CHECK(problems.empty(), "store invariant broken after the pass", problems);
+  FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(vertices, arcs),
+             "a pass touched more list entries than linear work allows");
+  const std::string expression =
+      capped_text([&](BufferedWriter& out) { write_text(analysis.expression(), out); });
+  check_expression(expression, /*complete=*/expression.size() < kSinkCap);
+  const uint32_t root = tree.node_of(1);
+  const std::string written_back =
+      capped_text([&](BufferedWriter& out) { write_tree_expression(tree, root, out); });
+  FUZZ_CHECK(written_back == expression, "the tree written back is not the expression",
+             written_back.substr(0, 100) + " instead of " + expression.substr(0, 100));
+
+  const FunctionFacts facts = facts_of(analysis, tree, root, vertices, arcs);
+  const std::optional<std::string> native;
+  FunctionResult result{"fuzz", name, blocks, "", vertices, arcs, analysis, native};
+  result.tree = &tree;
+  result.root = root;
+  result.facts = &facts;
+  result.input = &input;
+  capped_text([&](BufferedWriter& out) {
+    LineView(out).function(result);
+    JsonView(out).function(result);
+    TreeView(out).function(result);
+    SummaryView summary(out, /*tab_separated=*/false);
+    summary.function(result);
+    summary.finish();
+    PictureView(out).function(result);
+  });
+}
+
+struct DotFunctionChecks : DotFunctionSink {
+  void function(DotFunction&& f) override {
+    FUZZ_CHECK(f.graph.vertex_count >= 1 && f.graph.vertex_count <= kMaxVertices &&
+                   f.blocks.size() == f.graph.vertex_count,
+               "a function of the DOT reader has no vertex 1 or too many");
+    for (const Arc& arc : f.graph.arcs) {
+      FUZZ_CHECK(arc.from >= 1 && arc.from <= f.graph.vertex_count && arc.to >= 1 &&
+                     arc.to <= f.graph.vertex_count,
+                 "an arc of the DOT reader names no vertex");
+    }
+    check_function(std::move(f.graph), &f.name, &f.blocks);
+  }
+  void function_failed(const std::string& /*name*/, const InputError& /*why*/) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (detect_format(bytes) == InputFormat::kDot) {
+    DotFunctionChecks checks;
+    try {
+      read_dot(bytes, {}, checks);
+    } catch (const InputError&) {
+      // A syntax error: Graphviz's message, and no crash.
+    }
+    return 0;
+  }
   Reading reading(bytes);
   const bool must_reject = reading.must_reject();
   // The first run ends as the executable's does, keeping its graph until the
@@ -232,5 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(second.capped == first.capped && second.text == first.text,
              "an appended isolated vertex changed the line",
              first.text.substr(0, 100) + " became " + second.text.substr(0, 100));
+
+  MemorySource source(bytes);
+  NumberScanner scanner(source);
+  check_function(read_native_graph(scanner).graph, nullptr, nullptr);
   return 0;
 }
