@@ -44,36 +44,52 @@ void write_picture(const FunctionResult& r, BufferedWriter& out) {
 
   out.write("digraph " + quoted(r.title()) + " {\n");
   out.write("  graph [fontname=\"Helvetica\", fontsize=10, labeljust=l];\n");
+  // A legend, since labels on the arcs left would cost the layout dearly.
+  std::string legend = r.title();
+  if (!facts.reduced()) legend += "\nred: the arcs the decomposition left";
+  if (!facts.removed_without_text.empty()) legend += "\ndashed: blocks the expression leaves out";
+  out.write("  label=" + quoted(legend) + ";\n  labelloc=t;\n");
   out.write("  node [shape=box, fontname=\"Helvetica\", fontsize=10];\n");
   out.write("  edge [fontname=\"Helvetica\", fontsize=9];\n");
-  // The structures as nested clusters, each node where it is first met.
+  // The structures as nested clusters, each node where it is first met. A
+  // sequence whose next part is a sequence goes on in the same cluster: a
+  // row of statements is one cluster, not one inside the other.
   std::vector<char> drawn_node(tree.size(), 0);
   std::vector<char> drawn_vertex(size_t{n} + 1, 0);
   constexpr uint32_t kClose = StructureTree::kNone;
-  std::vector<uint32_t> stack{r.root};
+  struct Step {
+    uint32_t node;
+    bool continues_sequence;
+  };
+  std::vector<Step> stack{{r.root, false}};
   size_t clusters = 0;
   while (!stack.empty()) {
-    const uint32_t id = stack.back();
+    const Step step = stack.back();
     stack.pop_back();
-    if (id == kClose) {
+    if (step.node == kClose) {
       out.write("  }\n");
       continue;
     }
-    if (drawn_node[id]) continue;
-    drawn_node[id] = 1;
-    const StructureTree::Node& node = tree.node(id);
+    if (drawn_node[step.node]) continue;
+    drawn_node[step.node] = 1;
+    const StructureTree::Node& node = tree.node(step.node);
     if (node.kind == TreeKind::kStatement) {
       if (!drawn_vertex[node.vertex]) write_vertex(node.vertex);
       drawn_vertex[node.vertex] = 1;
       continue;
     }
-    const auto kids = tree.children(id);
-    if (node.kind != TreeKind::kAlone) {
+    const auto kids = tree.children(step.node);
+    const bool sequence = node.kind == TreeKind::kSequence;
+    if (node.kind != TreeKind::kAlone && !step.continues_sequence) {
       out.write("  subgraph cluster_" + std::to_string(++clusters) + " {\n");
-      out.write("  label=" + quoted(node_words(r, id)) + ";\n");
-      stack.push_back(kClose);
+      out.write("  label=" + quoted(node_words(r, step.node)) + ";\n");
+      stack.push_back({kClose, false});
     }
-    for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i].node);
+    for (size_t i = kids.size(); i-- > 0;) {
+      const bool next_in_row = sequence && kids[i].role == TreeRole::kThen &&
+                               tree.node(kids[i].node).kind == TreeKind::kSequence;
+      stack.push_back({kids[i].node, next_in_row});
+    }
   }
   for (uint32_t v = 1; v <= n; ++v) {
     if (!drawn_vertex[v]) write_vertex(v);
@@ -83,7 +99,7 @@ void write_picture(const FunctionResult& r, BufferedWriter& out) {
   }
   for (const auto& [from, to] : facts.left_arcs) {
     out.write("  " + vertex_id(from) + " -> " + vertex_id(to) +
-              " [color=red, fontcolor=red, penwidth=2.5, constraint=false, label=\"left\"];\n");
+              " [color=red, penwidth=2.5, constraint=false];\n");
   }
   out.write("}\n");
 }
