@@ -199,7 +199,11 @@ class FunctionBuilder {
   std::unordered_map<Agnode_t*, uint32_t> numbers_;
 };
 
-std::optional<InputError> too_many_blocks(const FunctionBuilder& f, uint64_t line) {
+// A flow graph has an entry, and at most kMaxVertices vertices.
+std::optional<InputError> size_error(const FunctionBuilder& f, uint64_t line) {
+  if (f.size() == 0) {
+    return InputError("function " + f.name() + " has no blocks", TextPosition{line, 0});
+  }
   if (f.size() <= kMaxVertices) return std::nullopt;
   return InputError("function " + f.name() + " has " + std::to_string(f.size()) +
                         " blocks, above the limit of " + std::to_string(kMaxVertices),
@@ -293,7 +297,7 @@ void read_gcc(Agraph_t* g, std::string_view text, DotFunctionSink& sink) {
     if (const auto exit = by_block.find(1); exit != by_block.end())
       f.add_vertex(exit->second, "EXIT");
     if (f.size() > kMaxVertices) {
-      sink.function_failed(f.name(), *too_many_blocks(f, line()));
+      sink.function_failed(f.name(), *size_error(f, line()));
       continue;
     }
     for (Agnode_t* node : f.nodes()) {
@@ -392,7 +396,7 @@ void read_llvm(Agraph_t* g, const std::string& name, std::string_view text, uint
   for (Agnode_t* n : in_declaration_order(g, text)) {
     f.add_vertex(n, llvm_block(label.of(n), agnameof(n)));
   }
-  if (const auto error = too_many_blocks(f, line)) {
+  if (const auto error = size_error(f, line)) {
     sink.function_failed(f.name(), *error);
     return;
   }
@@ -421,6 +425,10 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
         f.name(), InputError("graph " + f.name() + " is undirected; a flow graph has arcs", where));
     return;
   }
+  if (agfstnode(g) == nullptr) {
+    sink.function_failed(f.name(), InputError("graph " + f.name() + " has no nodes", where));
+    return;
+  }
   Agnode_t* entry = nullptr;
   if (!options.entry.empty()) {
     entry = agnode(g, const_cast<char*>(options.entry.c_str()), 0);
@@ -446,7 +454,7 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
   for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
     if (n != entry) f.add_vertex(n, agnameof(n));
   }
-  if (const auto error = too_many_blocks(f, line)) {
+  if (const auto error = size_error(f, line)) {
     sink.function_failed(f.name(), *error);
     return;
   }

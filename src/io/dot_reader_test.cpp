@@ -153,12 +153,15 @@ TEST(DotReader, FunctionsThatCannotBeReadAreReportedAndTheRestGoOn) {
   const Collected c = read(
       "digraph cycle { a -> b -> a }\n"
       "graph plain { a -- b }\n"
-      "digraph fine { a -> b }\n");
+      "digraph fine { a -> b }\n"
+      "digraph empty {}\n"
+      "digraph \"CFG for 'f' function\" {}\n");
   EXPECT_EQ(c.failures,
             (std::vector<std::string>{
                 "cycle: line 1: graph cycle has no node without predecessors; name its entry "
                 "with --entry",
-                "plain: line 2: graph plain is undirected; a flow graph has arcs"}));
+                "plain: line 2: graph plain is undirected; a flow graph has arcs",
+                "empty: line 4: graph empty has no nodes", "f: line 5: function f has no blocks"}));
   ASSERT_EQ(c.functions.size(), 1u);
   EXPECT_EQ(c.functions[0].name, "fine");
   const Collected missing = read("digraph g { a -> b }", {"z"});
