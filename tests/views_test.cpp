@@ -37,9 +37,8 @@ TEST(TreeView, NamesStructuresRolesAndBlocks) {
             "    branch: statement bb 4\n"
             "    join: sequence at bb 5\n"
             "      first: statement bb 5\n"
-            "      then: sequence at bb 6\n"
-            "        first: statement bb 6\n"
-            "        then: statement EXIT\n");
+            "      then: statement bb 6\n"
+            "      then: statement EXIT\n");
 }
 
 // What the pass could not take apart is said: the arcs left, and the
@@ -82,6 +81,29 @@ TEST(TreeView, RepeatedBranchesAreWrittenOnce) {
             "  branch: #1 again\n"
             "  join: statement 3\n"
             "removed without text: 4\n");
+}
+
+// Nesting deeper than the indentation goes gives its depth in digits, so a
+// line's length does not grow with the depth.
+TEST(TreeView, DeepNestingGivesItsDepth) {
+  // Thirty if-thens one in the other: condition i, innermost 31, join 62 - i.
+  const int k = 30;
+  std::string graph = std::to_string(2 * k + 1);
+  const auto arc = [&graph](int from, int to) {
+    graph += " " + std::to_string(from) + " " + std::to_string(to);
+  };
+  for (int i = 1; i <= k; ++i) {
+    arc(i, i + 1);
+    arc(i, 2 * k + 2 - i);
+  }
+  for (int inner = k + 1; inner < 2 * k + 1; ++inner) arc(inner, inner + 1);
+  const ProgramResult r = cfg({"--tree"}, graph);
+  const std::string indent(48, ' ');
+  EXPECT_NE(r.out.find("\n" + indent + "then: if-then at 25\n" + indent +
+                       "[25] condition: statement 25\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\n" + indent + "[30] then: statement 31\n"), std::string::npos);
 }
 
 // The JSON tree, read back by a parser and written in the expression

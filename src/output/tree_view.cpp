@@ -1,5 +1,6 @@
 #include "output/tree_view.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::string node_words(const FunctionResult& r, uint32_t id) {
 }
 
 namespace {
+
+// Levels of indentation, beyond which a line gives its depth in digits.
+constexpr size_t kDeepestIndent = 24;
 
 std::string numbers_line(const FunctionResult& r) {
   const FunctionFacts& f = *r.facts;
@@ -55,7 +59,11 @@ void TreeView::function(const FunctionResult& r) {
   while (!stack.empty()) {
     const Line line = stack.back();
     stack.pop_back();
-    std::string text(2 * line.depth, ' ');
+    // Deep trees are indented up to a point, and their depth given in
+    // digits beyond it, so that every line costs the same: the view stays
+    // linear in the graph however deep the nesting.
+    std::string text(2 * std::min(line.depth, kDeepestIndent), ' ');
+    if (line.depth > kDeepestIndent) text += "[" + std::to_string(line.depth) + "] ";
     if (line.role != nullptr) text += std::string(line.role) + ": ";
     if (mark[line.node] != 0) {
       out_.write(text + "#" + std::to_string(mark[line.node]) + " again\n");
@@ -71,8 +79,24 @@ void TreeView::function(const FunctionResult& r) {
     // A vertex alone around a plain statement is one line.
     if (n.kind == TreeKind::kAlone && tree.node(kids[0].node).kind == TreeKind::kStatement)
       continue;
-    for (size_t i = kids.size(); i-- > 0;) {
-      stack.push_back({kids[i].node, line.depth + 1, role_name(kids[i].role).data()});
+    // A sequence whose next part is a sequence, met only here, goes on in
+    // the same list: a row of statements is one list, not one in the other.
+    std::vector<StructureTree::Child> row(kids.begin(), kids.end());
+    if (n.kind == TreeKind::kSequence) {
+      for (;;) {
+        const StructureTree::Child last = row.back();
+        if (last.role != TreeRole::kThen || tree.node(last.node).kind != TreeKind::kSequence ||
+            references[last.node] > 1) {
+          break;
+        }
+        row.pop_back();
+        const auto next = tree.children(last.node);
+        row.push_back({TreeRole::kThen, next[0].node});
+        row.push_back(next[1]);
+      }
+    }
+    for (size_t i = row.size(); i-- > 0;) {
+      stack.push_back({row[i].node, line.depth + 1, role_name(row[i].role).data()});
     }
   }
   const FunctionFacts& f = *r.facts;

@@ -8,7 +8,9 @@
 /// each structure named in words with the block that heads it, each part
 /// with its role, each statement with its block. A node that appears in
 /// several places is written once, marked "#N", and named "#N again"
-/// afterwards, so the view stays linear in the graph. When the pass left
+/// afterwards; a row of sequences is one list, and lines deeper than 24
+/// levels give their depth in digits instead of more indentation, so the
+/// view stays linear in the graph. When the pass left
 /// arcs, the lines after the tree list them, and the vertices removed
 /// without text. Functions are separated by an empty line.
 class TreeView : public FunctionView {
