@@ -90,21 +90,7 @@ void ArcStore::add_arcs(std::span<const std::shared_ptr<Vertex>> vertices,
     v.out_degree += successors;
     v.in_degree += static_cast<int32_t>(predecessors);
   }
-  // Scattered arcs reach scattered places: they are asked for ahead, in two
-  // stages, first an arc's ends, then, once they are at hand, the places
-  // they point to.
-  constexpr size_t kEndsAhead = 16, kPlacesAhead = 8;
   for (size_t i = 0; i < arcs.size(); ++i) {
-    if (i + kEndsAhead < arcs.size()) {
-      __builtin_prefetch(&ends[arcs[i + kEndsAhead].from - 1U]);
-      __builtin_prefetch(&ends[arcs[i + kEndsAhead].to - 1U]);
-    }
-    if (i + kPlacesAhead < arcs.size()) {
-      const Ends& s = ends[arcs[i + kPlacesAhead].from - 1U];
-      const Ends& t = ends[arcs[i + kPlacesAhead].to - 1U];
-      __builtin_prefetch(s.successors + s.next_successor, 1);
-      __builtin_prefetch(t.predecessors + t.next_predecessor, 1);
-    }
     Ends& source = ends[arcs[i].from - 1U];
     Ends& target = ends[arcs[i].to - 1U];
     const uint32_t out = source.next_successor++;

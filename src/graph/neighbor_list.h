@@ -12,10 +12,6 @@
 
 class Vertex;
 
-/// Asks the processor for a vertex record ahead of a read; defined with the
-/// record, whose layout it knows (graph/vertex.h).
-inline void prefetch_record(const Vertex* v);
-
 /// Where an arc's entry at the other end lies, or none.
 inline constexpr uint32_t kNoTwin = UINT32_MAX;
 
@@ -215,18 +211,6 @@ class SuccessorList : public LinkArray {
   Vertex* operator[](size_t i) const { return vertex_at(position_of(i)); }
   const_iterator begin() const { return {this, first_position()}; }
   const_iterator end() const { return {this, end_position()}; }
-
-  /// Asks the processor for the records of the entries at positions
-  /// p..p+count-1 (holes and positions past the end ask for nothing).
-  void prefetch_targets(uint32_t p, uint32_t count) const {
-    for (const uint32_t end = std::min(p + count, end_position()); p < end; ++p) {
-      if (at(p).ref != 0) prefetch_record(vertex_at(p));
-    }
-  }
-  /// Asks the processor for the entries ahead of a read.
-  void prefetch() const {
-    if (!empty()) __builtin_prefetch(&at(first_position()));
-  }
 
   ListCell* cell() const { return cell_; }
 

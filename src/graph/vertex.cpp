@@ -38,7 +38,9 @@ Vertex::VertexList create_vertex_list(uint32_t n) {
   Vertex::VertexList list;
   if (n == 0) return list;
   list.reserve(n);
-  // The records with their control blocks, which hold the counts, in one piece.
+  // The records with their control blocks, which hold the counts, in one
+  // piece. A control block is 16 bytes in the usual library; were it larger,
+  // the last records would only take a second piece.
   record_pool().expect(size_t{n} * (sizeof(Vertex) + 16));
   for (uint32_t i = 0; i < n; ++i) {
     std::shared_ptr<Vertex> v = std::allocate_shared<Vertex>(PooledAllocator<Vertex>());

@@ -75,15 +75,9 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
   return list[static_cast<size_t>(v->id) - 1];
 }
 
-// A record starts on a 16-byte boundary, so with at most 80 bytes its fields
-// span two cache lines, which two requests reach; the reference count, just
-// before them, shares the first.
-static_assert(sizeof(Vertex) <= 96, "a record's fields fit in two cache lines");
-
-inline void prefetch_record(const Vertex* v) {
-  __builtin_prefetch(v);
-  __builtin_prefetch(reinterpret_cast<const char*>(v) + sizeof(Vertex) - 1);
-}
+// A predecessor entry tells a vertex from a list's cell by its lowest bit.
+static_assert(alignof(Vertex) >= 2 && alignof(ListCell) >= 2,
+              "records and cells leave the lowest bit of their address free");
 
 /// The front of v's successors, or nullptr when it has none.
 inline Vertex* first_successor(const Vertex& v) {

@@ -32,20 +32,14 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
   // not nest.
   static std::vector<Frame> path;
   path.clear();
-  // The successors are scattered records: ask for them a few ahead of
-  // reading them, first when a vertex is entered, then along its scan.
-  // Entering a vertex reads its state and raises its reference count.
-  constexpr uint32_t kAhead = 8;
   Vertex* vertex = v.get();
   vertex->state = 1;
   stack.push(std::move(v));
   uint32_t next = vertex->out_neighbors.first_position();
-  vertex->out_neighbors.prefetch_targets(next, kAhead);
   for (;;) {
     const SuccessorList& successors = vertex->out_neighbors;
     while (next < successors.end_position() && successors.vertex_at(next)->state != 0) {
       next = successors.next_position(next);  // on the path (back arc) or finished: skipped
-      successors.prefetch_targets(next + kAhead, 1);
     }
     if (next >= successors.end_position()) {
       finish(stack, *vertex);
@@ -61,7 +55,6 @@ void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stac
     stack.push(shared_reference(list, w));
     vertex = w;
     next = w->out_neighbors.first_position();
-    w->out_neighbors.prefetch_targets(next, kAhead);
   }
 }
 
