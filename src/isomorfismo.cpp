@@ -28,6 +28,9 @@ constexpr std::string_view kUsage =
     "Example: printf '4\\n1 2\\n2 3\\n3 2\\n2 4\\n' | isomorfismo\n"
     "         C(G): 1(21(4(1)(1)))\n"
     "\n"
+    "Files, gcc's and LLVM's control-flow dumps, and views of the structure\n"
+    "(a tree, JSON, a picture, a summary): isomorfismo-cfg, man isomorfismo-cfg\n"
+    "\n"
     "The output grammar, the stopping rules and the exit status: man isomorfismo\n";
 
 constexpr std::string_view kVersionLine = "isomorfismo " ISOMORFISMO_VERSION "\n";

@@ -250,6 +250,7 @@ TEST_P(FirstArgument, SelectsUsageVersionOrRun) {
       EXPECT_EQ(result.out.rfind("usage: isomorfismo < GRAPH\n", 0), 0u) << result.out;
       EXPECT_NE(result.out.find("vertex count"), std::string::npos) << result.out;
       EXPECT_NE(result.out.find("man isomorfismo\n"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("isomorfismo-cfg"), std::string::npos) << result.out;
       EXPECT_EQ(result.out, run_program("", {"--help"}).out);
       break;
     case Answer::kVersion:
