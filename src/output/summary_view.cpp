@@ -4,8 +4,8 @@
 
 namespace {
 
-const std::vector<std::string> kHeader = {"function", "blocks", "arcs", "v(G)",
-                                          "reduced",  "left",   "depth"};
+const std::vector<std::string> kHeader = {"function", "blocks", "arcs",    "v(G)",
+                                          "reduced",  "left",   "dropped", "depth"};
 
 void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& row) {
   for (size_t i = 0; i < row.size(); ++i) {
@@ -29,6 +29,7 @@ void SummaryView::function(const FunctionResult& r) {
                                   std::to_string(f.cyclomatic),
                                   f.reduced() ? "yes" : "no",
                                   std::to_string(f.left_arcs.size()),
+                                  std::to_string(f.removed_without_text.size()),
                                   std::to_string(f.depth)};
   if (!tsv_) {
     rows_.push_back(std::move(row));
