@@ -208,13 +208,13 @@ TEST(Memory, LongChainFitsUnderAModestLimit) {
 
 TEST(Memory, MillionArcGraphFitsUnderAModestLimit) {
   if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
-  // A million random arcs need about 60 MiB of address space: 32 bytes an
+  // A million random arcs need about 54 MiB of address space: 24 bytes an
   // arc for its two entries, each knowing where the other lies. Under a
   // limit nothing may be set aside ahead for speed (the heap in one step,
   // room for the arcs as large as the input file, for the texts): what fits
   // must still fit.
   const std::string input = arcs_from_a_fixed_sequence(1'000'000, 54321);
-  const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 64 * 1024);
+  const ProgramResult result = run_program(input, {}, StdoutTarget::kCapture, 56 * 1024);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out.rfind("C(G): ", 0), 0u);

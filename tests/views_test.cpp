@@ -154,15 +154,18 @@ TEST(JsonView, TheTreeGivesTheExpressionBack) {
 
 TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   const std::string dump = kFixtures + "functions.c.cfg.dot";
-  const ProgramResult aligned = cfg({"--summary", "-F", "if_else", "-F", "loop_break", dump});
+  // do_while is reduced, but its loop was removed without text.
+  const ProgramResult aligned =
+      cfg({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
   EXPECT_EQ(aligned.out,
-            "function    blocks  arcs  v(G)  reduced  left  depth\n"
-            "if_else          7     7     2      yes     0      5\n"
-            "loop_break       9    10     3       no     7      2\n");
+            "function    blocks  arcs  v(G)  reduced  left  dropped  depth\n"
+            "if_else          7     7     2      yes     0        0      5\n"
+            "do_while         6     6     2      yes     0        4      2\n"
+            "loop_break       9    10     3       no     7        7      2\n");
   const ProgramResult tsv = cfg({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdepth\n"
-            "loop_break\t9\t10\t3\tno\t7\t2\n");
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
+            "loop_break\t9\t10\t3\tno\t7\t7\t2\n");
 }
 
 // The picture is DOT that Graphviz reads: the input's blocks and arcs, and

@@ -61,19 +61,24 @@ void ArcStore::add_arcs(std::span<const std::shared_ptr<Vertex>> vertices,
   };
   // Lists without room yet, the usual case, share one piece carved in
   // vertex order: one allocation for the graph instead of two per vertex.
+  // Each list's room is whole grains of the arena, so that the arena can take
+  // it back like any of its blocks when the list outgrows it.
+  const auto room_bytes = [](uint32_t count) {
+    return (size_t{count} * sizeof(Link) + Arena::kGrain - 1) / Arena::kGrain * Arena::kGrain;
+  };
   size_t carved = 0;
   for (size_t i = 0; i < n; ++i) {
     const Vertex& v = *vertices[i];
-    if (!v.out_neighbors.has_room()) carved += added[i];
-    if (!v.in_neighbors.has_room()) carved += added[n + i];
+    if (!v.out_neighbors.has_room()) carved += room_bytes(added[i]);
+    if (!v.in_neighbors.has_room()) carved += room_bytes(added[n + i]);
   }
-  Link* room = carved == 0
-                   ? nullptr
-                   : static_cast<Link*>(list_room().allocate(carved * sizeof(Link), alignof(Link)));
-  const auto carve = [&room](LinkArray& list, uint32_t count) {
+  auto* room =
+      carved == 0 ? nullptr : static_cast<std::byte*>(list_room().allocate(carved, Arena::kGrain));
+  const auto carve = [&room, &room_bytes](LinkArray& list, uint32_t count) {
     if (count == 0 || list.has_room()) return;
-    list.adopt_room(room, count);
-    room += count;
+    const size_t bytes = room_bytes(count);
+    list.adopt_room(reinterpret_cast<Link*>(room), static_cast<uint32_t>(bytes / sizeof(Link)));
+    room += bytes;
   };
   const auto ends = std::make_unique_for_overwrite<Ends[]>(n);
   for (size_t i = 0; i < n; ++i) {

@@ -29,10 +29,15 @@ struct ListCell {
 /// One entry of either list: a reference to the neighbour (0 once erased) and
 /// the position of the arc's entry in the neighbour's list (kNoTwin when the
 /// arc has no entry there).
+/// Packed to 12 bytes, not padded to 16: two entries per arc are most of a
+/// run's memory on arc-heavy graphs.
+#pragma pack(push, 4)
 struct Link {
   uintptr_t ref;
   uint32_t twin;
 };
+#pragma pack(pop)
+static_assert(sizeof(Link) == 12, "an entry is a reference and a position, unpadded");
 
 /// The mechanics both lists share. Entries keep their positions until the
 /// list is compacted, so that the other end of an arc can find its entry in

@@ -39,12 +39,15 @@ class Arena {
     }
     return bump(bytes, alignment);
   }
-  /// Keeps the block for a later allocate of at most `bytes`.
+  /// Keeps the block for a later allocate of at most `bytes`. The block is
+  /// one that allocate gave, or a piece of one that starts on a grain and
+  /// spans whole grains.
   void deallocate(void* p, size_t bytes) noexcept;
+
+  static constexpr size_t kGrain = 16;  // every block is a multiple of this
 
  private:
   static constexpr size_t kChunkBytes = 256 * 1024;
-  static constexpr size_t kGrain = 16;  // every block is a multiple of this
 
   struct FreeBlock {
     FreeBlock* next;
