@@ -1,6 +1,7 @@
 // isomorfismo: prints the decomposition of a flow graph into prime structures.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -75,6 +76,9 @@ void warn_if_cut_short(const NativeGraph& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write that goes past it fails (EFBIG) and is
+  // reported like a full disk, instead of the signal ending the process.
+  signal(SIGXFSZ, SIG_IGN);
   try {
     FdSink output(STDOUT_FILENO);
     switch (request_of(argc, argv)) {

@@ -2,6 +2,7 @@
 // graphs that compilers write, one result per function.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -21,6 +22,9 @@ void say(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a write that goes past it fails (EFBIG) and is
+  // reported like a full disk, instead of the signal ending the process.
+  signal(SIGXFSZ, SIG_IGN);
   CfgOptions options;
   try {
     options = parse_options(argc, argv);

@@ -168,6 +168,22 @@ TEST(Output, FailedWriteExitsOneWithMessage) {
   }
 }
 
+// A write that fails halfway leaves what was written before it: a file-size
+// limit makes the write fail, as a full disk would, and does not kill.
+TEST(Output, WriteCutShortByAFileSizeLimitKeepsWhatWasWritten) {
+  constexpr int kChain = 20000;
+  Launch launch;
+  launch.input = graph_input(kChain, path_arcs(kChain));
+  launch.file_size_bytes = 4096;
+  const ProgramResult result = run_program(launch);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "isomorfismo: error: cannot write standard output: File too large\n");
+  std::string written = "C(G): ";
+  while (written.size() < 4096) written += "1(2";
+  written.resize(4096);
+  EXPECT_EQ(result.out, written);
+}
+
 // 65535 vertices and `count` arcs between endpoints from a fixed sequence,
 // none of them into vertex 1.
 std::string arcs_from_a_fixed_sequence(int count, uint32_t seed) {

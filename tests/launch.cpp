@@ -4,7 +4,8 @@
 // process's memory, carried over the fork, as part of its own peak, while
 // this launcher is small.
 //
-// usage: isomorfismo_launch [--report FILE] [--address-space KIB] [--] COMMAND [ARG...]
+// usage: isomorfismo_launch [--report FILE] [--address-space KIB] [--file-size BYTES]
+//                           [--] COMMAND [ARG...]
 //
 // The command inherits standard input, output and error. The report, one
 // line "STATUS SECONDS PEAK_KIB" (STATUS is the exit code, or 128 + the signal
@@ -27,7 +28,8 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: isomorfismo_launch [--report FILE] [--address-space KIB] [--] COMMAND [ARG...]\n",
+      "usage: isomorfismo_launch [--report FILE] [--address-space KIB] [--file-size BYTES]\n"
+      "                          [--] COMMAND [ARG...]\n",
       stderr);
   return 2;
 }
@@ -37,12 +39,15 @@ int usage() {
 int main(int argc, char** argv) {
   const char* report_path = nullptr;
   unsigned long address_space_kib = 0;
+  unsigned long file_size_bytes = 0;
   int first = 1;
   for (; first < argc; ++first) {
     if (std::strcmp(argv[first], "--report") == 0 && first + 1 < argc) {
       report_path = argv[++first];
     } else if (std::strcmp(argv[first], "--address-space") == 0 && first + 1 < argc) {
       address_space_kib = std::strtoul(argv[++first], nullptr, 10);
+    } else if (std::strcmp(argv[first], "--file-size") == 0 && first + 1 < argc) {
+      file_size_bytes = std::strtoul(argv[++first], nullptr, 10);
     } else if (std::strcmp(argv[first], "--") == 0) {
       ++first;
       break;
@@ -78,6 +83,10 @@ int main(int argc, char** argv) {
     if (address_space_kib != 0) {
       const rlimit limit{address_space_kib * 1024, address_space_kib * 1024};
       setrlimit(RLIMIT_AS, &limit);
+    }
+    if (file_size_bytes != 0) {
+      const rlimit limit{file_size_bytes, file_size_bytes};
+      setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(argv[first], argv + first);
     std::perror(argv[first]);

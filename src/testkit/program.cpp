@@ -79,6 +79,10 @@ ProgramResult run_program(const Launch& launch) {
     argv_strings.insert(argv_strings.end(),
                         {"--address-space", std::to_string(launch.address_space_kib)});
   }
+  if (launch.file_size_bytes != 0) {
+    argv_strings.insert(argv_strings.end(),
+                        {"--file-size", std::to_string(launch.file_size_bytes)});
+  }
   argv_strings.emplace_back("--");
   argv_strings.push_back(launch.exe);
   argv_strings.insert(argv_strings.end(), launch.args.begin(), launch.args.end());

@@ -20,6 +20,7 @@ struct Launch {
   StdoutTarget target = StdoutTarget::kCapture;
   size_t read_limit = SIZE_MAX;
   unsigned long address_space_kib = 0;  ///< a limit on virtual memory, when not 0
+  unsigned long file_size_bytes = 0;    ///< a limit on the files it writes, when not 0
   /// Against hangs only: a process still running then is killed and the
   /// result says so. Never a measure of speed.
   double deadline_seconds = 240;
