@@ -41,6 +41,7 @@
 #include "io/dot_reader.h"
 #include "io/input_format.h"
 #include "io/native_reader.h"
+#include "io/native_writer.h"
 #include "io/number_scanner.h"
 #include "output/function_facts.h"
 #include "output/json_view.h"
@@ -286,6 +287,16 @@ struct DotFunctionChecks : DotFunctionSink {
                      arc.to <= f.graph.vertex_count,
                  "an arc of the DOT reader names no vertex");
     }
+    // What --emit-native writes reads back as the same graph, so isomorfismo
+    // given it decomposes the graph the companion decomposed.
+    const std::string native = native_text(f.graph);
+    MemorySource source(native);
+    NumberScanner scanner(source);
+    const NativeGraph back = read_native_graph(scanner);
+    FUZZ_CHECK(back.end == ArcListEnd::kEndOfInput &&
+                   back.graph.vertex_count == f.graph.vertex_count &&
+                   back.graph.arcs == f.graph.arcs,
+               "a function written as native input reads back as another graph");
     check_function(std::move(f.graph), &f.name, &f.blocks);
   }
   void function_failed(const std::string& /*name*/, const InputError& /*why*/) override {}

@@ -67,11 +67,14 @@ TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
 
 // What the import makes of each function, given to isomorfismo, prints the
 // companion's expression: the import and the decomposition agree.
-void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>& args) {
+void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>& args,
+                                                  bool all_read = true) {
   std::vector<std::string> all = {"--json", "--emit-native"};
   all.insert(all.end(), args.begin(), args.end());
   const ProgramResult r = cfg(all);
-  EXPECT_EQ(r.exit_status, 0) << r.err;
+  if (all_read) {
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+  }
   int functions = 0;
   for (const std::string& line : lines_of(r.out)) {
     const nlohmann::json object = nlohmann::json::parse(line);
@@ -88,6 +91,14 @@ TEST(Companion, EveryImportedFunctionPrintsWhatIsomorfismoPrintsForIt) {
   expect_each_function_agrees_with_isomorfismo(
       {kFixtures + "functions.c.cfg.dot", kFixtures + "overloads.cpp.cfg.dot"});
   expect_each_function_agrees_with_isomorfismo(llvm_dumps(kFixtures + "llvm"));
+  // The fuzz corpus's DOT seeds, some of which hold graphs that cannot be read.
+  std::vector<std::string> seeds;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(ISOMORFISMO_SOURCE_DIR "/fuzz/corpus")) {
+    if (entry.path().filename().string().rfind("dot-", 0) == 0) seeds.push_back(entry.path());
+  }
+  ASSERT_FALSE(seeds.empty());
+  expect_each_function_agrees_with_isomorfismo(seeds, /*all_read=*/false);
 }
 
 // Native input: exactly isomorfismo's line for one input, named lines for several.
