@@ -50,6 +50,7 @@
 #include "output/structure_tree.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
+#include "testkit/capped_sink.h"
 #include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
 
@@ -146,26 +147,6 @@ void check_expression(std::string_view expression, bool complete) {
   FUZZ_CHECK(problem.empty(), problem.c_str(), std::string(expression.substr(0, 200)));
 }
 
-// Thrown by the sink when it is full, to end a run whose line is too long to
-// wait for; the run must release everything on the way out.
-struct SinkFull {};
-
-// Keeps what is written up to the cap, then stops the run.
-class CappedSink : public OutputSink {
- public:
-  void write(std::string_view bytes) override {
-    written_ += bytes.size();
-    text_.append(bytes.substr(0, kSinkCap - text_.size()));
-    if (text_.size() == kSinkCap && written_ > kSinkCap) throw SinkFull{};
-  }
-  const std::string& text() const { return text_; }
-  size_t bytes_written() const { return written_; }
-
- private:
-  std::string text_;
-  size_t written_ = 0;
-};
-
 void check_output(const CappedSink& sink, bool capped) {
   const std::string_view text = sink.text();
   const std::string_view prefix = "C(G): ";
@@ -191,7 +172,7 @@ struct Outcome {
 
 Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint64_t arcs) {
   MemorySource input(bytes);
-  CappedSink output;
+  CappedSink output(kSinkCap);  // a line too long to wait for ends the run
   Outcome outcome;
   int inspections = 0;
   const GraphInspector inspect = [&](const Vertex::VertexList& list) {
@@ -227,14 +208,7 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint
 // The first bytes that `write` writes, up to the sink's cap.
 template <typename Write>
 std::string capped_text(Write write) {
-  CappedSink sink;
-  try {
-    BufferedWriter out(sink);
-    write(out);
-    out.flush();
-  } catch (const SinkFull&) {
-  }
-  return sink.text();
+  return first_bytes(kSinkCap, write);
 }
 
 // One function as the companion decomposes it: the store's invariants, the

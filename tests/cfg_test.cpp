@@ -17,23 +17,6 @@ namespace {
 
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-ProgramResult cfg(const std::vector<std::string>& args, const std::string& input = "",
-                  StdoutTarget target = StdoutTarget::kCapture) {
-  Launch launch;
-  launch.exe = ISOMORFISMO_CFG_EXE;
-  launch.args = args;
-  launch.input = input;
-  launch.target = target;
-  return run_program(launch);
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -53,16 +36,16 @@ std::vector<std::string> llvm_dumps(const std::string& directory) {
 // The stored dumps give the stored lines: one per function, in file order.
 TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
   for (const std::string dump : {"functions.c.cfg.dot", "overloads.cpp.cfg.dot"}) {
-    const ProgramResult r = cfg({kFixtures + dump});
+    const ProgramResult r = run_companion({kFixtures + dump});
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
     const std::string expected = dump.substr(0, dump.size() - 4) + ".expected";
-    EXPECT_EQ(r.out, read_file(kFixtures + expected)) << dump;
+    EXPECT_EQ(r.out, file_text(kFixtures + expected)) << dump;
   }
   std::vector<std::string> files = llvm_dumps(kFixtures + "llvm");
-  const ProgramResult r = cfg(files);
+  const ProgramResult r = run_companion(files);
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(r.out, read_file(kFixtures + "llvm.expected"));
+  EXPECT_EQ(r.out, file_text(kFixtures + "llvm.expected"));
 }
 
 // What the import makes of each function, given to isomorfismo, prints the
@@ -71,7 +54,7 @@ void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>
                                                   bool all_read = true) {
   std::vector<std::string> all = {"--json", "--emit-native"};
   all.insert(all.end(), args.begin(), args.end());
-  const ProgramResult r = cfg(all);
+  const ProgramResult r = run_companion(all);
   if (all_read) {
     EXPECT_EQ(r.exit_status, 0) << r.err;
   }
@@ -104,10 +87,10 @@ TEST(Companion, EveryImportedFunctionPrintsWhatIsomorfismoPrintsForIt) {
 // Native input: exactly isomorfismo's line for one input, named lines for several.
 TEST(Companion, NativeInputPrintsWhatIsomorfismoPrints) {
   const std::string example = ISOMORFISMO_SOURCE_DIR "/examples/nested.graph";
-  const ProgramResult one = cfg({example});
-  EXPECT_EQ(one.out, run_program(read_file(example)).out);
-  EXPECT_EQ(cfg({}, "4 1 2 2 3 3 2 2 4").out, "C(G): 1(21(4(1)(1)))\n");
-  const ProgramResult two = cfg({example, "-"}, "2 1 2");
+  const ProgramResult one = run_companion({example});
+  EXPECT_EQ(one.out, run_program(file_text(example)).out);
+  EXPECT_EQ(run_companion({}, "4 1 2 2 3 3 2 2 4").out, "C(G): 1(21(4(1)(1)))\n");
+  const ProgramResult two = run_companion({example, "-"}, "2 1 2");
   EXPECT_EQ(two.out, example + "\tC(G): 1(21(6(1)(1)(1(21(4(1)(1))))))\n-\tC(G): 1(21)\n");
 }
 
@@ -120,7 +103,7 @@ TEST(Companion, JsonStaysValidWhateverTheNamesHold) {
     for (const char c : name) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
     dot += "digraph \"" + escaped + "\" { a -> b }\n";
   }
-  const ProgramResult r = cfg({"--json", "-"}, dot);
+  const ProgramResult r = run_companion({"--json", "-"}, dot);
   EXPECT_EQ(r.exit_status, 0) << r.err;
   const std::vector<std::string> lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 5u);
@@ -139,10 +122,10 @@ TEST(Companion, JsonStaysValidWhateverTheNamesHold) {
 
 TEST(Companion, FunctionsAreChosenByName) {
   const ProgramResult r =
-      cfg({"--function", "if_else", "-F", "do_while", kFixtures + "functions.c.cfg.dot"});
+      run_companion({"--function", "if_else", "-F", "do_while", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.out, "if_else\tC(G): 1(21(6(1)(1)(1(21(21)))))\ndo_while\tC(G): 1(21)\n");
   EXPECT_EQ(r.exit_status, 0);
-  const ProgramResult missing = cfg({"-F", "nothing", kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult missing = run_companion({"-F", "nothing", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "isomorfismo-cfg: error: no function nothing in the input\n");
   EXPECT_EQ(missing.exit_status, 1);
@@ -152,8 +135,8 @@ TEST(Companion, FunctionsAreChosenByName) {
 // and the exit status says that something failed.
 TEST(Companion, FailuresAreReportedAndTheRestGoesOn) {
   const ProgramResult r =
-      cfg({"-", "/nonexistent.dot", kFixtures + "llvm/.if_else.dot"},
-          "digraph ok { a -> b }\ngraph u { a -- b }\ndigraph broken {\n a -> ;\n}\n");
+      run_companion({"-", "/nonexistent.dot", kFixtures + "llvm/.if_else.dot"},
+                    "digraph ok { a -> b }\ngraph u { a -- b }\ndigraph broken {\n a -> ;\n}\n");
   EXPECT_EQ(r.out, "ok\tC(G): 1(21)\nif_else\tC(G): 1(6(1)(1)(1))\n");
   EXPECT_EQ(r.err,
             "isomorfismo-cfg: error: -:2: graph u is undirected; a flow graph has arcs\n"
@@ -163,7 +146,7 @@ TEST(Companion, FailuresAreReportedAndTheRestGoesOn) {
 }
 
 TEST(Companion, NativeInputCutShortIsAnError) {
-  const ProgramResult r = cfg({}, "3 1 2\n2 x");
+  const ProgramResult r = run_companion({}, "3 1 2\n2 x");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "isomorfismo-cfg: error: -:2:3: found 'x' where the second number of the arc that "
@@ -173,28 +156,28 @@ TEST(Companion, NativeInputCutShortIsAnError) {
 
 TEST(Companion, FormatAndEntryCanBeGiven) {
   // Read as native, a DOT file starts with no number.
-  const ProgramResult forced = cfg({"--format=native", kFixtures + "llvm/.if_else.dot"});
+  const ProgramResult forced = run_companion({"--format=native", kFixtures + "llvm/.if_else.dot"});
   EXPECT_EQ(forced.err.rfind("isomorfismo-cfg: error: " + kFixtures + "llvm/.if_else.dot:1:1: ", 0),
             0u)
       << forced.err;
   EXPECT_EQ(forced.exit_status, 1);
   // The entry is vertex 1, whose label is printed; c stays the only root.
   const std::string g = "digraph g { c; a -> b; c -> a }";
-  EXPECT_EQ(cfg({"-f", "dot"}, g).out, "g\tC(G): 1(21(21))\n");
-  EXPECT_EQ(cfg({"--entry=a"}, g).out, "g\tC(G): 1(21)\n");
+  EXPECT_EQ(run_companion({"-f", "dot"}, g).out, "g\tC(G): 1(21(21))\n");
+  EXPECT_EQ(run_companion({"--entry=a"}, g).out, "g\tC(G): 1(21)\n");
 }
 
 TEST(Companion, OptionsFollowTheUsualRules) {
-  const ProgramResult help = cfg({"--help"});
+  const ProgramResult help = run_companion({"--help"});
   EXPECT_EQ(help.out.rfind("usage: isomorfismo-cfg [OPTIONS] [FILE...]\n", 0), 0u);
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_EQ(cfg({"-V"}).out, "isomorfismo-cfg " ISOMORFISMO_VERSION "\n");
+  EXPECT_EQ(run_companion({"-V"}).out, "isomorfismo-cfg " ISOMORFISMO_VERSION "\n");
   for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--frobnicate"}, "unknown option '--frobnicate'"},
            {{"-q"}, "unknown option '-q'"},
            {{"--format"}, "option --format needs an argument"},
            {{"--format=xml"}, "--format takes native or dot, not 'xml'"}}) {
-    const ProgramResult r = cfg(args);
+    const ProgramResult r = run_companion(args);
     EXPECT_EQ(r.err,
               "isomorfismo-cfg: error: " + message +
                   "\nusage: isomorfismo-cfg [OPTIONS] [FILE...]  (see isomorfismo-cfg --help)\n");
@@ -202,15 +185,15 @@ TEST(Companion, OptionsFollowTheUsualRules) {
     EXPECT_EQ(r.out, "");
   }
   // After "--", a name that looks like an option is a file.
-  const ProgramResult file = cfg({"--", "--json"});
+  const ProgramResult file = run_companion({"--", "--json"});
   EXPECT_EQ(file.err, "isomorfismo-cfg: error: --json: cannot open: No such file or directory\n");
   // Options may follow the files.
-  EXPECT_EQ(cfg({"-", "--json"}, "2 1 2").out.rfind("{\"file\":\"-\"", 0), 0u);
+  EXPECT_EQ(run_companion({"-", "--json"}, "2 1 2").out.rfind("{\"file\":\"-\"", 0), 0u);
 }
 
 TEST(Companion, FailedWriteExitsOneWithMessage) {
   for (const StdoutTarget target : {StdoutTarget::kDevFull, StdoutTarget::kClosed}) {
-    const ProgramResult r = cfg({kFixtures + "functions.c.cfg.dot"}, "", target);
+    const ProgramResult r = run_companion({kFixtures + "functions.c.cfg.dot"}, "", target);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.err.rfind("isomorfismo-cfg: error: cannot write standard output: ", 0), 0u)
         << r.err;
@@ -230,11 +213,12 @@ TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
       kFixtures + "make-fixtures " + dir + (llvm ? "" : " --gcc-only") + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
   for (const std::string dump : {"functions.c.cfg", "overloads.cpp.cfg"}) {
-    EXPECT_EQ(cfg({dir + "/" + dump + ".dot"}).out, read_file(kFixtures + dump + ".expected"));
+    EXPECT_EQ(run_companion({dir + "/" + dump + ".dot"}).out,
+              file_text(kFixtures + dump + ".expected"));
   }
   if (llvm) {
     std::vector<std::string> files = llvm_dumps(dir + "/llvm");
-    EXPECT_EQ(cfg(files).out, read_file(kFixtures + "llvm.expected"));
+    EXPECT_EQ(run_companion(files).out, file_text(kFixtures + "llvm.expected"));
   }
   std::filesystem::remove_all(dir);
 }

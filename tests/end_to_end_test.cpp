@@ -324,11 +324,6 @@ TEST(Scale, LongestPathNumbersAndPrintsEveryVertex) {
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The shipped examples are the README's first command; each carries its line.
 TEST(Examples, PrintTheirExpectedLines) {
   int checked = 0;
@@ -337,8 +332,8 @@ TEST(Examples, PrintTheirExpectedLines) {
     if (entry.path().extension() != ".graph") continue;
     std::filesystem::path expected = entry.path();
     expected.replace_extension(".expected");
-    const ProgramResult result = run_program(read_file(entry.path()));
-    EXPECT_EQ(result.out, read_file(expected)) << entry.path();
+    const ProgramResult result = run_program(file_text(entry.path()));
+    EXPECT_EQ(result.out, file_text(expected)) << entry.path();
     EXPECT_EQ(result.exit_status, 0) << entry.path();
     ++checked;
   }

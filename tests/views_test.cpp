@@ -16,16 +16,9 @@ namespace {
 
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
 
-ProgramResult cfg(const std::vector<std::string>& args, const std::string& input = "") {
-  Launch launch;
-  launch.exe = ISOMORFISMO_CFG_EXE;
-  launch.args = args;
-  launch.input = input;
-  return run_program(launch);
-}
-
 TEST(TreeView, NamesStructuresRolesAndBlocks) {
-  const ProgramResult r = cfg({"--tree", "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult r =
+      run_companion({"--tree", "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out,
             "if_else: 7 blocks, 7 arcs, v(G) 2, reduced, essential complexity 1, depth 5\n"
@@ -44,7 +37,7 @@ TEST(TreeView, NamesStructuresRolesAndBlocks) {
 // What the pass could not take apart is said: the arcs left, and the
 // vertices whose text the expression leaves out.
 TEST(TreeView, SaysWhatWasLeft) {
-  const ProgramResult r = cfg({"--tree"}, "6 1 2 1 3 2 6 3 4 3 5 4 6 5 6");
+  const ProgramResult r = run_companion({"--tree"}, "6 1 2 1 3 2 6 3 4 3 5 4 6 5 6");
   EXPECT_EQ(r.out,
             "-: 6 blocks, 7 arcs, v(G) 3, reduced, essential complexity 1, depth 3\n"
             "sequence at 1\n"
@@ -58,7 +51,7 @@ TEST(TreeView, SaysWhatWasLeft) {
   // A post-tested loop whose body is more than one statement: the body is
   // folded into 2, which is left with an arc to itself and one out, and
   // vertex 1 keeps none of it.
-  const ProgramResult loop = cfg({"--tree"}, "5 1 2 2 3 3 4 4 2 4 5");
+  const ProgramResult loop = run_companion({"--tree"}, "5 1 2 2 3 3 4 4 2 4 5");
   EXPECT_EQ(loop.out,
             "-: 5 blocks, 5 arcs, v(G) 2, not reduced, essential complexity 2, depth 1\n"
             "statement 1\n"
@@ -71,7 +64,7 @@ TEST(TreeView, SaysWhatWasLeft) {
 
 // A branch repeated over parallel arcs is written once and named after.
 TEST(TreeView, RepeatedBranchesAreWrittenOnce) {
-  const ProgramResult r = cfg({"--tree"}, "4 1 2 1 2 1 2 2 3 4 3");
+  const ProgramResult r = run_companion({"--tree"}, "4 1 2 1 2 1 2 2 3 4 3");
   EXPECT_EQ(r.out,
             "-: 4 blocks, 5 arcs, v(G) 3, reduced, essential complexity 1, depth 2\n"
             "case of 3 branches at 1\n"
@@ -97,7 +90,7 @@ TEST(TreeView, DeepNestingGivesItsDepth) {
     arc(i, 2 * k + 2 - i);
   }
   for (int inner = k + 1; inner < 2 * k + 1; ++inner) arc(inner, inner + 1);
-  const ProgramResult r = cfg({"--tree"}, graph);
+  const ProgramResult r = run_companion({"--tree"}, graph);
   const std::string indent(48, ' ');
   EXPECT_NE(r.out.find("\n" + indent + "then: if-then at 25\n" + indent +
                        "[25] condition: statement 25\n"),
@@ -136,7 +129,7 @@ TEST(JsonView, TheTreeGivesTheExpressionBack) {
     if (entry.path().extension() == ".dot") files.push_back(entry.path().string());
   }
   files.insert(files.begin(), "--json");
-  const ProgramResult r = cfg(files);
+  const ProgramResult r = run_companion(files);
   EXPECT_EQ(r.exit_status, 0) << r.err;
   std::istringstream lines(r.out);
   int functions = 0;
@@ -156,13 +149,13 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   const std::string dump = kFixtures + "functions.c.cfg.dot";
   // do_while is reduced, but its loop was removed without text.
   const ProgramResult aligned =
-      cfg({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
+      run_companion({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
   EXPECT_EQ(aligned.out,
             "function    blocks  arcs  v(G)  reduced  left  dropped  depth\n"
             "if_else          7     7     2      yes     0        0      5\n"
             "do_while         6     6     2      yes     0        4      2\n"
             "loop_break       9    10     3       no     7        7      2\n");
-  const ProgramResult tsv = cfg({"--summary=tsv", "-F", "loop_break", dump});
+  const ProgramResult tsv = run_companion({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
             "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
             "loop_break\t9\t10\t3\tno\t7\t7\t2\n");
@@ -171,7 +164,8 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
 // The picture is DOT that Graphviz reads: the input's blocks and arcs, and
 // the arcs left drawn again.
 TEST(PictureView, IsTheInputGraphWithItsStructures) {
-  const ProgramResult r = cfg({"--dot", "-F", "loop_break", kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult r =
+      run_companion({"--dot", "-F", "loop_break", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_NE(r.out.find("label=\"sequence at ENTRY\""), std::string::npos);
   EXPECT_NE(r.out.find("[color=red"), std::string::npos);
@@ -193,7 +187,8 @@ TEST(PictureView, SvgIsDrawnInProcessForOneFunction) {
   char scratch[] = "/tmp/isomorfismo-svg-XXXXXX";
   ASSERT_NE(mkdtemp(scratch), nullptr);
   const std::string svg = std::string(scratch) + "/f.svg";
-  const ProgramResult r = cfg({"--svg", svg, "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult r =
+      run_companion({"--svg", svg, "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   std::ifstream in(svg);
   std::stringstream text;
@@ -201,8 +196,8 @@ TEST(PictureView, SvgIsDrawnInProcessForOneFunction) {
   EXPECT_EQ(text.str().rfind("<?xml", 0), 0u);
   EXPECT_NE(text.str().find("else at bb 2"), std::string::npos);  // SVG writes '-' as &#45;
   // One picture: a second function is named as not drawn.
-  const ProgramResult two =
-      cfg({"--svg", svg, "-F", "if_else", "-F", "if_then", kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult two = run_companion(
+      {"--svg", svg, "-F", "if_else", "-F", "if_then", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(two.exit_status, 1);
   EXPECT_NE(two.err.find("function if_else: not drawn: --svg draws one function"),
             std::string::npos)
@@ -213,7 +208,7 @@ TEST(PictureView, SvgIsDrawnInProcessForOneFunction) {
 TEST(PictureView, SvgDeclinesAGraphTooLargeToLayOut) {
   std::string chain = "2500";
   for (int v = 1; v < 2500; ++v) chain += " " + std::to_string(v) + " " + std::to_string(v + 1);
-  const ProgramResult r = cfg({"--svg", "/tmp/never-written.svg"}, chain);
+  const ProgramResult r = run_companion({"--svg", "/tmp/never-written.svg"}, chain);
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err,
             "isomorfismo-cfg: error: -: graph: 2500 blocks, too many to lay out (at most 2000); "

@@ -150,18 +150,6 @@ void ArcStore::erase_predecessor_leaving_successor(Vertex& v, uint32_t p) {
   erase_predecessor(v, p);
 }
 
-namespace {
-
-// The first live position of `list` whose entry stands for v, or the end.
-template <typename List>
-uint32_t find_first(const List& list, const Vertex* v) {
-  uint32_t p = list.first_position();
-  while (p < list.end_position() && list.vertex_at(p) != v) p = list.next_position(p);
-  return p;
-}
-
-}  // namespace
-
 void ArcStore::detach(std::span<Vertex* const> taken, const ListCell* handed) {
   // Arcs out of the taken vertices: each successor entry goes with the
   // predecessor entry that it knows, in constant time.
@@ -178,7 +166,7 @@ void ArcStore::detach(std::span<Vertex* const> taken, const ListCell* handed) {
       }
       // An arc left unmatched: as removing x from w's predecessors would,
       // the first entry for x goes, if there is one.
-      const uint32_t q = find_first(w.in_neighbors, x);
+      const uint32_t q = first_position_of(w.in_neighbors, x);
       if (q == w.in_neighbors.end_position()) continue;
       erase_predecessor_leaving_successor(w, q);
       --w.in_degree;
@@ -204,7 +192,7 @@ void ArcStore::detach(std::span<Vertex* const> taken, const ListCell* handed) {
       } else if (owner_out.unmatched_ > 0) {
         // Arcs left unmatched by a bare remove_in_neighbor: as removing x
         // from the owner's successors would, the first entry for x goes.
-        const uint32_t q = find_first(owner_out, x);
+        const uint32_t q = first_position_of(owner_out, x);
         if (q != owner_out.end_position()) {
           const Link occurrence = owner_out.at(q);
           if (occurrence.twin == kNoTwin) {

@@ -273,3 +273,11 @@ class PredecessorList : public LinkArray {
   friend struct ArcStore;
   static constexpr uintptr_t kNamesVertex = 1;  // cells and vertices are aligned
 };
+
+/// The first live position of `list` whose entry stands for v, or the end.
+template <typename List>
+uint32_t first_position_of(const List& list, const Vertex* v) {
+  uint32_t p = list.first_position();
+  while (p < list.end_position() && list.vertex_at(p) != v) p = list.next_position(p);
+  return p;
+}

@@ -8,27 +8,15 @@
 #include "graph/arc_store.h"
 #include "memory/record_pool.h"
 
-namespace {
-
-// The first live position of a list whose entry stands for w, or the end.
-template <typename List>
-uint32_t position_of(const List& list, const Vertex* w) {
-  uint32_t p = list.first_position();
-  while (p < list.end_position() && list.vertex_at(p) != w) p = list.next_position(p);
-  return p;
-}
-
-}  // namespace
-
 void Vertex::remove_out_neighbor(const std::shared_ptr<Vertex>& w) {
-  const uint32_t p = position_of(out_neighbors, w.get());
+  const uint32_t p = first_position_of(out_neighbors, w.get());
   if (p == out_neighbors.end_position()) return;
   ArcStore::erase_successor_leaving_predecessor(*this, p);
   --out_degree;
 }
 
 void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
-  const uint32_t p = position_of(in_neighbors, w.get());
+  const uint32_t p = first_position_of(in_neighbors, w.get());
   if (p == in_neighbors.end_position()) return;
   ArcStore::erase_predecessor_leaving_successor(*this, p);
   --in_degree;

@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "testkit/program.h"
+
 namespace {
 
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Keeps what the reader hands on.
 struct Collected : DotFunctionSink {
@@ -58,7 +53,7 @@ std::map<std::string, std::string> by_name(const Collected& c) {
 }
 
 TEST(DotReader, GccDumpHasOneFunctionPerNumberWithoutTheLayoutEdge) {
-  const Collected c = read(read_file(kFixtures + "functions.c.cfg.dot"));
+  const Collected c = read(file_text(kFixtures + "functions.c.cfg.dot"));
   EXPECT_EQ(c.failures, std::vector<std::string>{});
   ASSERT_EQ(c.functions.size(), 15u);
   EXPECT_EQ(c.functions.front().name, "straight_line");
@@ -105,7 +100,7 @@ TEST(DotReader, GccDumpHasOneFunctionPerNumberWithoutTheLayoutEdge) {
 // Overloads share a cluster, which a DOT reader merges: they stay three
 // functions, told apart by their blocks' numbers, in file order.
 TEST(DotReader, GccOverloadsStayApart) {
-  const Collected c = read(read_file(kFixtures + "overloads.cpp.cfg.dot"));
+  const Collected c = read(file_text(kFixtures + "overloads.cpp.cfg.dot"));
   std::vector<std::string> names;
   for (const DotFunction& f : c.functions) names.push_back(f.name);
   EXPECT_EQ(names, (std::vector<std::string>{"f", "f", "f", "use_templates",
@@ -125,11 +120,11 @@ TEST(DotReader, LlvmFunctionsStartAtTheFirstNodeAndFollowTheirPorts) {
       {"._Z1fii.dot", "f(int, int): %2>%9,%13; %9>%17; %13>%17"},
   };
   for (const auto& [file, want] : expected) {
-    const Collected c = read(read_file(kFixtures + "llvm/" + file));
+    const Collected c = read(file_text(kFixtures + "llvm/" + file));
     ASSERT_EQ(c.functions.size(), 1u) << file;
     EXPECT_EQ(c.functions[0].name + ": " + arcs_of(c.functions[0]), want);
   }
-  const Collected if_else = read(read_file(kFixtures + "llvm/.if_else.dot"));
+  const Collected if_else = read(file_text(kFixtures + "llvm/.if_else.dot"));
   EXPECT_EQ(if_else.functions[0].blocks, (std::vector<std::string>{"%1", "%6", "%9", "%12"}));
 }
 

@@ -14,36 +14,12 @@
 #include "io/input_error.h"
 #include "io/native_reader.h"
 #include "io/number_scanner.h"
+#include "testkit/capped_sink.h"
 #include "text/text.h"
 
 namespace {
 
-// A sink that keeps the first bytes and then stops the writing.
-struct Full {};
-class CappedSink : public OutputSink {
- public:
-  void write(std::string_view bytes) override {
-    text_.append(bytes.substr(0, kCap - text_.size()));
-    if (text_.size() == kCap) throw Full{};
-  }
-  const std::string& text() const { return text_; }
-  static constexpr size_t kCap = 1 << 20;
-
- private:
-  std::string text_;
-};
-
-template <typename Write>
-std::string first_bytes(Write write) {
-  CappedSink sink;
-  try {
-    BufferedWriter out(sink);
-    write(out);
-    out.flush();
-  } catch (const Full&) {
-  }
-  return sink.text();
-}
+constexpr size_t kCap = 1 << 20;
 
 struct Decomposed {
   std::string expression;
@@ -60,9 +36,11 @@ Decomposed decompose(const std::string& input) {
   const GraphAnalysis analysis(std::move(read.graph), RunMemory::frugal(), GraphEnd::kRelease,
                                &tree);
   Decomposed d;
-  d.expression = first_bytes([&](BufferedWriter& out) { write_text(analysis.expression(), out); });
+  d.expression =
+      first_bytes(kCap, [&](BufferedWriter& out) { write_text(analysis.expression(), out); });
   const uint32_t root = tree.node_of(1);
-  d.from_tree = first_bytes([&](BufferedWriter& out) { write_tree_expression(tree, root, out); });
+  d.from_tree =
+      first_bytes(kCap, [&](BufferedWriter& out) { write_tree_expression(tree, root, out); });
   for (const uint32_t id : tree.below(root)) {
     const StructureTree::Node& n = tree.node(id);
     if (!d.outline.empty()) d.outline += " ";

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -142,4 +144,19 @@ ProgramResult run_program(const std::string& input, const std::vector<std::strin
   launch.target = target;
   launch.address_space_kib = address_space_kib;
   return run_program(launch);
+}
+
+ProgramResult run_companion(const std::vector<std::string>& args, const std::string& input,
+                            StdoutTarget target) {
+  Launch launch;
+  launch.exe = ISOMORFISMO_CFG_EXE;
+  launch.args = args;
+  launch.input = input;
+  launch.target = target;
+  return run_program(launch);
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -42,3 +42,10 @@ ProgramResult run_program(const Launch& launch);
 ProgramResult run_program(const std::string& input, const std::vector<std::string>& args = {},
                           StdoutTarget target = StdoutTarget::kCapture,
                           unsigned long address_space_kib = 0);
+
+/// isomorfismo-cfg with `args` as its arguments and `input` on standard input.
+ProgramResult run_companion(const std::vector<std::string>& args, const std::string& input = "",
+                            StdoutTarget target = StdoutTarget::kCapture);
+
+/// The bytes of a file: a fixture, a stored result.
+std::string file_text(const std::string& path);
