@@ -28,13 +28,27 @@ struct Decomposed {
   size_t depth;
 };
 
-Decomposed decompose(const std::string& input) {
+NativeGraph read_input(const std::string& input) {
   MemorySource source(input);
   NumberScanner scanner(source);
-  NativeGraph read = read_native_graph(scanner);
-  StructureTree tree(read.graph.vertex_count);
-  const GraphAnalysis analysis(std::move(read.graph), RunMemory::frugal(), GraphEnd::kRelease,
-                               &tree);
+  return read_native_graph(scanner);
+}
+
+// A native input decomposed, every structure reported to the tree.
+struct Analysed {
+  explicit Analysed(const std::string& input)
+      : read(read_input(input)),
+        tree(read.graph.vertex_count),
+        analysis(std::move(read.graph), RunMemory::frugal(), GraphEnd::kRelease, &tree) {}
+  NativeGraph read;
+  StructureTree tree;
+  const GraphAnalysis analysis;
+};
+
+Decomposed decompose(const std::string& input) {
+  Analysed analysed(input);
+  StructureTree& tree = analysed.tree;
+  const GraphAnalysis& analysis = analysed.analysis;
   Decomposed d;
   d.expression =
       first_bytes(kCap, [&](BufferedWriter& out) { write_text(analysis.expression(), out); });
@@ -93,12 +107,8 @@ TEST(StructureTree, RepeatedBranchesAreOneNode) {
   std::string input = "4";
   for (int k = 0; k < 1000; ++k) input += " 1 2";
   input += " 2 3 4 3";
-  MemorySource source(input);
-  NumberScanner scanner(source);
-  NativeGraph read = read_native_graph(scanner);
-  StructureTree tree(read.graph.vertex_count);
-  const GraphAnalysis analysis(std::move(read.graph), RunMemory::frugal(), GraphEnd::kRelease,
-                               &tree);
+  Analysed analysed(input);
+  StructureTree& tree = analysed.tree;
   const uint32_t root = tree.node_of(1);
   EXPECT_EQ(tree.below(root).size(), 4u);  // the case, its condition, its branch, its join
   EXPECT_EQ(tree.node(root).kind, TreeKind::kCase);
