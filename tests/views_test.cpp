@@ -183,7 +183,7 @@ TEST(PictureView, IsTheInputGraphWithItsStructures) {
   EXPECT_EQ(count.arcs, 10u + 7u);
 }
 
-TEST(PictureView, SvgIsDrawnInProcessForOneFunction) {
+TEST(PictureView, SvgIsDrawnForOneFunction) {
   char scratch[] = "/tmp/isomorfismo-svg-XXXXXX";
   ASSERT_NE(mkdtemp(scratch), nullptr);
   const std::string svg = std::string(scratch) + "/f.svg";
@@ -195,13 +195,20 @@ TEST(PictureView, SvgIsDrawnInProcessForOneFunction) {
   text << in.rdbuf();
   EXPECT_EQ(text.str().rfind("<?xml", 0), 0u);
   EXPECT_NE(text.str().find("else at bb 2"), std::string::npos);  // SVG writes '-' as &#45;
-  // One picture: a second function is named as not drawn.
-  const ProgramResult two = run_companion(
-      {"--svg", svg, "-F", "if_else", "-F", "if_then", kFixtures + "functions.c.cfg.dot"});
-  EXPECT_EQ(two.exit_status, 1);
-  EXPECT_NE(two.err.find("function if_else: not drawn: --svg draws one function"),
-            std::string::npos)
-      << two.err;
+  // One picture: the functions after the first are counted in one line.
+  const ProgramResult three = run_companion({"--svg", svg, "-F", "if_else", "-F", "if_then", "-F",
+                                             "while_loop", kFixtures + "functions.c.cfg.dot"});
+  EXPECT_EQ(three.exit_status, 1);
+  EXPECT_EQ(three.err, "isomorfismo-cfg: error: " + svg +
+                           ": 2 functions after the first not drawn: --svg draws one function; "
+                           "choose it with --function\n");
+  // With --emit-native the graph is written and the picture drawn too.
+  std::filesystem::remove(svg);
+  const ProgramResult native = run_companion(
+      {"--emit-native", "--svg", svg, "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
+  EXPECT_EQ(native.exit_status, 0) << native.err;
+  EXPECT_EQ(native.out.rfind("7\n", 0), 0u) << native.out;
+  EXPECT_TRUE(std::filesystem::exists(svg));
   std::filesystem::remove_all(scratch);
 }
 

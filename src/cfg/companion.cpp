@@ -96,6 +96,11 @@ class Companion : public DotFunctionSink {
     for (const std::string& name : options_.functions) {
       if (found_.count(name) == 0) fail("no function " + name + " in the input");
     }
+    if (drawings_ > 1) {
+      fail(options_.svg + ": " + std::to_string(drawings_ - 1) +
+           (drawings_ == 2 ? " function" : " functions") +
+           " after the first not drawn: --svg draws one function; choose it with --function");
+    }
     view_->finish();
     out_.flush();
     return ok_;
@@ -153,12 +158,14 @@ class Companion : public DotFunctionSink {
   void decompose(GraphData graph, const std::string* name, const std::vector<std::string>* blocks,
                  const std::string& label) {
     std::optional<std::string> native;
+    // --emit-native alone writes the graph in place of the lines.
+    const bool native_only = options_.emit_native && options_.view == CfgView::kLines;
     if (options_.emit_native) {
       native = native_text(graph);
-      if (options_.view == CfgView::kLines) {
+      if (native_only) {
         if (emitted_++ != 0) out_.write("\n");
         out_.write(*native);
-        return;
+        if (options_.svg.empty()) return;
       }
     }
     const uint32_t vertices = graph.vertex_count;
@@ -183,7 +190,7 @@ class Companion : public DotFunctionSink {
         result.facts = &*facts;
         result.input = input ? &*input : nullptr;
       }
-      view_->function(result);
+      if (!native_only) view_->function(result);
       if (!options_.svg.empty()) draw(result);
     } catch (const std::bad_alloc&) {
       fail(file_ + (name != nullptr ? ": function " + *name : "") + ": out of memory");
@@ -194,10 +201,7 @@ class Companion : public DotFunctionSink {
   void draw(const FunctionResult& result) {
     const std::string what =
         file_ + ": " + (result.function ? "function " + *result.function : "graph");
-    if (drawings_++ != 0) {
-      fail(what + ": not drawn: --svg draws one function; choose it with --function");
-      return;
-    }
+    if (drawings_++ != 0) return;  // counted, and said once at the end
     if (result.vertices > kMostBlocksToDraw) {
       fail(what + ": " + std::to_string(result.vertices) +
            " blocks, too many to lay out (at most " + std::to_string(kMostBlocksToDraw) +

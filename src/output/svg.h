@@ -16,7 +16,8 @@ inline constexpr uint32_t kMostBlocksToDraw = 2000;
 inline constexpr std::chrono::seconds kLayoutBudget{20};
 
 /// Lays `dot` out with Graphviz's dot layout and writes it to `file` as SVG,
-/// in a child process that is stopped when it outlives `budget`; `file` is
-/// written whole or not at all. Returns an empty string, or what went wrong.
+/// in a child process that is stopped when it outlives `budget` or the
+/// caller. `file` is written whole or not at all, through a symbolic link
+/// rather than over it. Returns an empty string, or what went wrong.
 std::string render_svg(const std::string& dot, const std::string& file,
                        std::chrono::seconds budget = kLayoutBudget);
