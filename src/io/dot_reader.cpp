@@ -30,10 +30,16 @@ int read_piece(void* chan, char* buffer, int size) {
   return static_cast<int>(n);
 }
 
-// cgraph reports errors to a function; the run has one thread.
+// cgraph reports errors to a function, in pieces: the level ("Error" or
+// "Warning"), then the text, perhaps continued. Only errors are kept: a
+// warning before the error that stopped the parse must not stand in for it.
+// The run has one thread.
 std::string g_parse_errors;
+bool g_in_warning = false;
 int keep_error(char* message) {
-  g_parse_errors += message;
+  const std::string_view piece(message);
+  if (piece == "Warning" || piece == "Error") g_in_warning = piece == "Warning";
+  if (!g_in_warning) g_parse_errors += message;
   return 0;
 }
 
@@ -476,6 +482,14 @@ void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink&
   agseterrf(keep_error);
   agreseterrors();
   g_parse_errors.clear();
+  g_in_warning = false;
+  // cgraph's scanner takes a NUL byte for the end of the input, and would
+  // drop whatever follows it without a word.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const size_t line_start = text.rfind('\n', nul) + 1;  // 0 on the first line
+    throw InputError("found byte 0x00, which DOT does not allow",
+                     TextPosition{line_at(text, nul), nul - line_start + 1});
+  }
   for (size_t index = 0;; ++index) {
     const GraphHandle g(agread(&channel, &discipline));
     if (agerrors() != 0) throw syntax_error(g_parse_errors);

@@ -175,4 +175,32 @@ TEST(DotReader, SyntaxErrorsCarryCgraphsMessageAndLine) {
   EXPECT_THROW(read("hello"), InputError);
 }
 
+TEST(DotReader, ReportsTheErrorThatStoppedTheParseNotAnEarlierWarning) {
+  // "1a" and "2b" draw warnings from cgraph; the error comes later.
+  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"digraph a { x -> 1a;\n\n y -> ; }\n", "line 3: syntax error near ';'"},
+           {"digraph a { x -> y }\ndigraph b { p -> 2b }\n\ndigraph c {\n q -> ; }\n",
+            "line 5: syntax error near ';'"}}) {
+    Collected c;
+    try {
+      read_dot(text, {}, c);
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
+// cgraph would stop at a NUL byte and drop the rest without a word.
+TEST(DotReader, ANulByteIsAnErrorAtItsPlace) {
+  Collected c;
+  try {
+    read_dot(std::string("digraph g { a -> b; }\n  \0digraph h { c -> d; }", 46), {}, c);
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()), "line 2, column 3: found byte 0x00, which DOT does not allow");
+  }
+  EXPECT_TRUE(c.functions.empty());
+}
+
 }  // namespace
