@@ -161,6 +161,24 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
             "loop_break\t9\t10\t3\tno\t7\t7\t2\n");
 }
 
+// A tab or a line break in a name would split a record of the line views;
+// each becomes a space.
+TEST(LineViews, NamesWithTabsAndLineBreaksStayOnTheirLine) {
+  const std::string dot = "digraph \"a\tb\nc\r\" { \"x\ny\" -> \"q\tz\"; }\n";
+  for (const auto& [option, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"--format=dot", "a b c \tC(G): 1(21)\n"},
+           {"--summary=tsv",
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
+            "a b c \t2\t1\t1\tyes\t0\t0\t2\n"},
+           {"--tree",
+            "a b c : 2 blocks, 1 arcs, v(G) 1, reduced, essential complexity 1, depth 2\n"
+            "sequence at x y\n  first: statement x y\n  then: statement q z\n"}}) {
+    const ProgramResult r = run_companion({option}, dot);
+    EXPECT_EQ(r.out, expected) << option;
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+  }
+}
+
 // The picture is DOT that Graphviz reads: the input's blocks and arcs, and
 // the arcs left drawn again.
 TEST(PictureView, IsTheInputGraphWithItsStructures) {

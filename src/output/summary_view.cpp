@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "output/one_line.h"
+
 namespace {
 
 const std::vector<std::string> kHeader = {"function", "blocks", "arcs",    "v(G)",
@@ -10,11 +12,7 @@ const std::vector<std::string> kHeader = {"function", "blocks", "arcs",    "v(G)
 void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& row) {
   for (size_t i = 0; i < row.size(); ++i) {
     if (i != 0) out.write("\t");
-    // A tab or a line break in a name would split the row.
-    std::string cell = row[i];
-    std::replace(cell.begin(), cell.end(), '\t', ' ');
-    std::replace(cell.begin(), cell.end(), '\n', ' ');
-    out.write(cell);
+    out.write(row[i]);
   }
   out.write("\n");
 }
@@ -23,7 +21,7 @@ void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& ro
 
 void SummaryView::function(const FunctionResult& r) {
   const FunctionFacts& f = *r.facts;
-  std::vector<std::string> row = {r.title(),
+  std::vector<std::string> row = {on_one_line(r.title()),
                                   std::to_string(f.vertices),
                                   std::to_string(f.arcs),
                                   std::to_string(f.cyclomatic),

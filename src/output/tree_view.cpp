@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "output/one_line.h"
+
 std::string node_words(const FunctionResult& r, uint32_t id) {
   const StructureTree& tree = *r.tree;
   const StructureTree::Node& n = tree.node(id);
-  const std::string block = r.block(n.vertex);
+  const std::string block = on_one_line(r.block(n.vertex));
   switch (n.kind) {
     case TreeKind::kStatement:
       return "statement " + block;
@@ -30,8 +32,8 @@ constexpr size_t kDeepestIndent = 24;
 
 std::string numbers_line(const FunctionResult& r) {
   const FunctionFacts& f = *r.facts;
-  return r.title() + ": " + std::to_string(f.vertices) + " blocks, " + std::to_string(f.arcs) +
-         " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
+  return on_one_line(r.title()) + ": " + std::to_string(f.vertices) + " blocks, " +
+         std::to_string(f.arcs) + " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
          (f.reduced() ? "reduced" : "not reduced") + ", essential complexity " +
          std::to_string(f.essential) + ", depth " + std::to_string(f.depth) + "\n";
 }
@@ -103,15 +105,15 @@ void TreeView::function(const FunctionResult& r) {
   if (!f.reduced()) {
     std::string vertices;
     for (const uint32_t v : f.left_vertices)
-      vertices += (vertices.empty() ? "" : ", ") + r.block(v);
+      vertices += (vertices.empty() ? "" : ", ") + on_one_line(r.block(v));
     out_.write("left: " + std::to_string(f.left_arcs.size()) + " arcs among " + vertices + "\n");
     for (const auto& [from, to] : f.left_arcs)
-      out_.write("  " + r.block(from) + " -> " + r.block(to) + "\n");
+      out_.write("  " + on_one_line(r.block(from)) + " -> " + on_one_line(r.block(to)) + "\n");
   }
   if (!f.removed_without_text.empty()) {
     std::string removed;
     for (const uint32_t v : f.removed_without_text)
-      removed += (removed.empty() ? "" : ", ") + r.block(v);
+      removed += (removed.empty() ? "" : ", ") + on_one_line(r.block(v));
     out_.write("removed without text: " + removed + "\n");
   }
 }
