@@ -176,7 +176,10 @@ TEST(Companion, OptionsFollowTheUsualRules) {
            {{"--frobnicate"}, "unknown option '--frobnicate'"},
            {{"-q"}, "unknown option '-q'"},
            {{"--format"}, "option --format needs an argument"},
-           {{"--format=xml"}, "--format takes native or dot, not 'xml'"}}) {
+           {{"--format=xml"}, "--format takes native or dot, not 'xml'"},
+           {{"--json=1"}, "option --json takes no argument"},
+           {{"--help=x"}, "option --help takes no argument"},
+           {{"--s"}, "option '--s' is ambiguous: --summary, --svg"}}) {
     const ProgramResult r = run_companion(args);
     EXPECT_EQ(r.err,
               "isomorfismo-cfg: error: " + message +

@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 const char* const kCfgUsage =
     "usage: isomorfismo-cfg [OPTIONS] [FILE...]\n"
@@ -33,6 +35,25 @@ const char* const kCfgUsage =
 namespace {
 
 enum LongOnly { kJson = 1000, kEmitNative, kTree, kSummary, kDot, kSvg };
+
+// What getopt_long refused. It leaves `optopt` at the short option it did
+// not know, at the value of a long option given an argument it takes none
+// of, and at 0 for a long option it did not know or could not tell apart;
+// `last` is the argument it was reading when the option was long.
+std::string option_error(const option* options, int optopt, const std::string& last) {
+  const bool long_option = optopt == 0 || optopt >= kJson || optopt == 'h' || optopt == 'V';
+  if (!long_option) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  const std::string name = last.substr(0, last.find('='));
+  if (optopt != 0) return "option " + name + " takes no argument";
+  std::string candidates;
+  size_t count = 0;
+  for (const option* o = options; o->name != nullptr; ++o) {
+    if (std::string_view(o->name).rfind(std::string_view(name).substr(2), 0) != 0) continue;
+    candidates += std::string(count++ == 0 ? "" : ", ") + "--" + o->name;
+  }
+  if (count > 1) return "option '" + name + "' is ambiguous: " + candidates;
+  return "unknown option '" + name + "'";
+}
 
 }  // namespace
 
@@ -107,12 +128,8 @@ CfgOptions parse_options(int argc, char** argv) {
         break;
       case ':':
         throw UsageError(std::string("option ") + argv[optind - 1] + " needs an argument");
-      default: {
-        if (optopt != 0)
-          throw UsageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        const std::string given = argv[optind - 1];
-        throw UsageError("unknown option '" + given.substr(0, given.find('=')) + "'");
-      }
+      default:
+        throw UsageError(option_error(kOptions, optopt, argv[optind - 1]));
     }
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
