@@ -206,13 +206,13 @@ class FunctionBuilder {
 };
 
 // A flow graph has an entry, and at most kMaxVertices vertices.
-std::optional<InputError> size_error(const FunctionBuilder& f, uint64_t line) {
-  if (f.size() == 0) {
-    return InputError("function " + f.name() + " has no blocks", TextPosition{line, 0});
-  }
+// `called` names it in a message: "function f", "graph g".
+std::optional<InputError> size_error(const FunctionBuilder& f, const std::string& called,
+                                     uint64_t line) {
+  if (f.size() == 0) return InputError(called + " has no blocks", TextPosition{line, 0});
   if (f.size() <= kMaxVertices) return std::nullopt;
-  return InputError("function " + f.name() + " has " + std::to_string(f.size()) +
-                        " blocks, above the limit of " + std::to_string(kMaxVertices),
+  return InputError(called + " has " + std::to_string(f.size()) + " blocks, above the limit of " +
+                        std::to_string(kMaxVertices),
                     TextPosition{line, 0});
 }
 
@@ -303,7 +303,7 @@ void read_gcc(Agraph_t* g, std::string_view text, DotFunctionSink& sink) {
     if (const auto exit = by_block.find(1); exit != by_block.end())
       f.add_vertex(exit->second, "EXIT");
     if (f.size() > kMaxVertices) {
-      sink.function_failed(f.name(), *size_error(f, line()));
+      sink.function_failed(f.name(), *size_error(f, "function " + f.name(), line()));
       continue;
     }
     for (Agnode_t* node : f.nodes()) {
@@ -402,7 +402,7 @@ void read_llvm(Agraph_t* g, const std::string& name, std::string_view text, uint
   for (Agnode_t* n : in_declaration_order(g, text)) {
     f.add_vertex(n, llvm_block(label.of(n), agnameof(n)));
   }
-  if (const auto error = size_error(f, line)) {
+  if (const auto error = size_error(f, "function " + f.name(), line)) {
     sink.function_failed(f.name(), *error);
     return;
   }
@@ -422,25 +422,24 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
                   DotFunctionSink& sink) {
   const std::string_view graph_name(agnameof(g));
   // cgraph names an anonymous graph after its internal number, "%1".
-  FunctionBuilder f(graph_name.empty() || graph_name.front() == '%'
-                        ? "graph " + std::to_string(index + 1)
-                        : std::string(graph_name));
+  const bool anonymous = graph_name.empty() || graph_name.front() == '%';
+  FunctionBuilder f(anonymous ? "graph " + std::to_string(index + 1) : std::string(graph_name));
+  const std::string called = anonymous ? f.name() : "graph " + f.name();
   const TextPosition where{line, 0};
   if (!agisdirected(g)) {
-    sink.function_failed(
-        f.name(), InputError("graph " + f.name() + " is undirected; a flow graph has arcs", where));
+    sink.function_failed(f.name(),
+                         InputError(called + " is undirected; a flow graph has arcs", where));
     return;
   }
   if (agfstnode(g) == nullptr) {
-    sink.function_failed(f.name(), InputError("graph " + f.name() + " has no nodes", where));
+    sink.function_failed(f.name(), InputError(called + " has no nodes", where));
     return;
   }
   Agnode_t* entry = nullptr;
   if (!options.entry.empty()) {
     entry = agnode(g, const_cast<char*>(options.entry.c_str()), 0);
     if (entry == nullptr) {
-      sink.function_failed(
-          f.name(), InputError("graph " + f.name() + " has no node " + options.entry, where));
+      sink.function_failed(f.name(), InputError(called + " has no node " + options.entry, where));
       return;
     }
   } else {
@@ -449,9 +448,8 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
     }
     if (entry == nullptr) {
       sink.function_failed(f.name(),
-                           InputError("graph " + f.name() +
-                                          " has no node without predecessors; name its entry "
-                                          "with --entry",
+                           InputError(called + " has no node without predecessors; name its entry "
+                                               "with --entry",
                                       where));
       return;
     }
@@ -460,7 +458,7 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
   for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
     if (n != entry) f.add_vertex(n, agnameof(n));
   }
-  if (const auto error = size_error(f, line)) {
+  if (const auto error = size_error(f, called, line)) {
     sink.function_failed(f.name(), *error);
     return;
   }
@@ -473,6 +471,8 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
 }  // namespace
 
 void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink& sink) {
+  // A byte-order mark, which some editors write, is no DOT token.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Channel channel{text};
   Agiodisc_t io = AgIoDisc;
   io.afread = read_piece;

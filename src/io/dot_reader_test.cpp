@@ -139,6 +139,11 @@ TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
   EXPECT_EQ(c.functions[0].blocks, (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(arcs_of(c.functions[0]), "a>b; b>c; c>d,b,d");
   EXPECT_EQ(c.functions[1].name, "graph 2");
+  // A byte-order mark before the graph is no token.
+  EXPECT_EQ(read("\xEF\xBB\xBF"
+                 "digraph g { a -> b }")
+                .functions.size(),
+            1u);
   // --entry names it.
   const Collected named = read("digraph g { a -> b; b -> a }", {"b"});
   EXPECT_EQ(named.functions.at(0).blocks, (std::vector<std::string>{"b", "a"}));
@@ -150,13 +155,15 @@ TEST(DotReader, FunctionsThatCannotBeReadAreReportedAndTheRestGoOn) {
       "graph plain { a -- b }\n"
       "digraph fine { a -> b }\n"
       "digraph empty {}\n"
-      "digraph \"CFG for 'f' function\" {}\n");
+      "digraph \"CFG for 'f' function\" {}\n"
+      "digraph {}\n");
   EXPECT_EQ(c.failures,
             (std::vector<std::string>{
                 "cycle: line 1: graph cycle has no node without predecessors; name its entry "
                 "with --entry",
                 "plain: line 2: graph plain is undirected; a flow graph has arcs",
-                "empty: line 4: graph empty has no nodes", "f: line 5: function f has no blocks"}));
+                "empty: line 4: graph empty has no nodes", "f: line 5: function f has no blocks",
+                "graph 6: line 6: graph 6 has no nodes"}));
   ASSERT_EQ(c.functions.size(), 1u);
   EXPECT_EQ(c.functions[0].name, "fine");
   const Collected missing = read("digraph g { a -> b }", {"z"});
