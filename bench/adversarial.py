@@ -18,15 +18,7 @@ and mixtures of them. The -parallel variants make the long list of repeated
 arcs instead of arcs to distinct vertices. Every family scales with N (at most
 65535 vertices); the arc-heavy ones stay under 2,000,000 arcs at N = 65535.
 """
-import random
-import sys
-
-
-def emit(n, arcs, out=sys.stdout):
-    out.write(f"{n}\n")
-    lines = [f"{u} {v}" for u, v in arcs]
-    out.write("\n".join(lines))
-    out.write("\n")
+import generate
 
 
 class Graph:
@@ -247,10 +239,7 @@ def separate_joins(g, count, targets):
     first decision."""
     first = v = g.vertex()
     for i in range(count):
-        b, j = g.vertex(), g.vertex()
-        g.arc(v, b)
-        g.arc(v, j)
-        g.arc(b, j)
+        j = level(g, "if", v)
         targets += [v, j]
         v = g.vertex() if i + 1 < count else j
     g.arc(v, g.vertex())  # the last join ends in a sink
@@ -281,10 +270,7 @@ def dispatcher_into_chain(n, rng, times=1):
     a = g.vertex()
     for _ in range((n - 4) // 2):
         heads.append(a)
-        t, a = g.vertex(), g.vertex()
-        g.arc(heads[-1], t)
-        g.arc(t, heads[-1])
-        g.arc(t, a)
+        a = level(g, "repeat", a)
     g.arc(a, g.vertex())
     for h in heads:
         g.arc(dispatcher, h, times)
@@ -400,15 +386,9 @@ def handed_and_filtered(n, rng):
     g.arc(root, v)
     for i in range(max(1, (n - 2 - sinks) // 3)):
         if i > 0:
-            d = g.vertex()
-            g.arc(v, d)
-            v = d
-        b, j = g.vertex(), g.vertex()
-        g.arc(v, b)
-        g.arc(v, j)
-        g.arc(b, j)
-        targets.append(j)
-        v = j
+            v = level(g, "seq", v)
+        v = level(g, "if", v)
+        targets.append(v)
     tail_sinks(g, v, sinks)
     for t in targets:
         g.arc(root, t)
@@ -424,11 +404,7 @@ def back_arcs_handed(n, rng):
     g.arc(entry, v)
     for _ in range((n - 3) // 2):
         decisions.append(v)
-        b, w = g.vertex(), g.vertex()
-        g.arc(v, b)
-        g.arc(v, w)
-        g.arc(b, w)
-        v = w
+        v = level(g, "if", v)
     g.arc(v, g.vertex())
     for d in decisions[1:]:  # the first stays entered from the entry alone
         g.arc(v, d)
@@ -559,16 +535,5 @@ FAMILIES = {
 }
 
 
-def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in FAMILIES:
-        sys.exit("usage: adversarial.py FAMILY [N] [SEED]\nfamilies: " + ", ".join(FAMILIES))
-    n = int(sys.argv[2]) if len(sys.argv) > 2 else 65535
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    if not 1 <= n <= 65535:
-        sys.exit("N must be in 1..65535")
-    count, arcs = FAMILIES[sys.argv[1]](n, random.Random(seed))
-    emit(count, arcs)
-
-
 if __name__ == "__main__":
-    main()
+    generate.main(FAMILIES, "adversarial.py", max_n=65535)

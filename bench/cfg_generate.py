@@ -57,10 +57,7 @@ class Function:
             return used + 1
         cond = f"{rng.choice('xyz')} {rng.choice(['<', '>', '!=', '=='])} {rng.randint(0, 20)}"
         if kind == "if":
-            self.lines.append(f"{pad}if ({cond}) {{")
-            used = self.block(depth + 1, budget - 1, in_loop, in_switch)
-            self.lines.append(f"{pad}}}")
-            return used + 1
+            return self.enclosed(pad, f"if ({cond}) {{", "}", depth, budget, in_loop, in_switch)
         if kind == "ifelse":
             self.lines.append(f"{pad}if ({cond}) {{")
             half = (budget - 1) // 2
@@ -70,20 +67,14 @@ class Function:
             self.lines.append(f"{pad}}}")
             return used + 1
         if kind == "while":
-            self.lines.append(f"{pad}while ({cond} && y-- > 0) {{")
-            used = self.block(depth + 1, budget - 1, True, False)
-            self.lines.append(f"{pad}}}")
-            return used + 1
+            opening = f"while ({cond} && y-- > 0) {{"
+            return self.enclosed(pad, opening, "}", depth, budget, True, False)
         if kind == "dowhile":
-            self.lines.append(f"{pad}do {{")
-            used = self.block(depth + 1, budget - 1, True, False)
-            self.lines.append(f"{pad}}} while ({cond} && y-- > 0);")
-            return used + 1
+            closing = f"}} while ({cond} && y-- > 0);"
+            return self.enclosed(pad, "do {", closing, depth, budget, True, False)
         if kind == "for":
-            self.lines.append(f"{pad}for (int i{depth} = 0; i{depth} < x; i{depth}++) {{")
-            used = self.block(depth + 1, budget - 1, True, False)
-            self.lines.append(f"{pad}}}")
-            return used + 1
+            opening = f"for (int i{depth} = 0; i{depth} < x; i{depth}++) {{"
+            return self.enclosed(pad, opening, "}", depth, budget, True, False)
         # switch
         cases = rng.randint(3, 8)
         self.lines.append(f"{pad}switch ({rng.choice('xyz')} % {cases + 2}) {{")
@@ -97,6 +88,13 @@ class Function:
         used += self.block(depth + 1, 1, in_loop, True)
         self.lines.append(f"{pad}}}")
         return used
+
+    def enclosed(self, pad, opening, closing, depth, budget, in_loop, in_switch):
+        """A block one level deeper between an opening and a closing line."""
+        self.lines.append(pad + opening)
+        used = self.block(depth + 1, budget - 1, in_loop, in_switch)
+        self.lines.append(pad + closing)
+        return used + 1
 
     def block(self, depth, budget, in_loop, in_switch):
         used = 0

@@ -240,12 +240,16 @@ FAMILIES = {
 }
 
 
-def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in FAMILIES:
-        sys.exit("usage: generate.py FAMILY [N] [SEED]\nfamilies: " + ", ".join(FAMILIES))
+def main(families=FAMILIES, program="generate.py", max_n=None):
+    """Writes the family named on the command line; bench/adversarial.py
+    passes its own families and a bound on N."""
+    if len(sys.argv) < 2 or sys.argv[1] not in families:
+        sys.exit(f"usage: {program} FAMILY [N] [SEED]\nfamilies: " + ", ".join(families))
     n = int(sys.argv[2]) if len(sys.argv) > 2 else 65535
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    count, arcs = FAMILIES[sys.argv[1]](n, random.Random(seed))
+    if max_n is not None and not 1 <= n <= max_n:
+        sys.exit(f"N must be in 1..{max_n}")
+    count, arcs = families[sys.argv[1]](n, random.Random(seed))
     emit(count, arcs)
 
 

@@ -170,6 +170,14 @@ struct Outcome {
   bool capped = false;
 };
 
+// The list entries touched since the run or pass began stay within a small
+// multiple of n + m + 1.
+void check_linear_work(uint64_t vertices, uint64_t arcs, const char* what) {
+  FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(vertices, arcs), what,
+             std::to_string(StoreWork::touched()) + " for " + std::to_string(vertices) +
+                 " vertices and " + std::to_string(arcs) + " arcs");
+}
+
 Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint64_t arcs) {
   MemorySource input(bytes);
   CappedSink output(kSinkCap);  // a line too long to wait for ends the run
@@ -179,10 +187,7 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint
     ++inspections;
     const std::string problems = store_invariant_violations(list, /*exact=*/false);
     FUZZ_CHECK(problems.empty(), "store invariant broken after the run", problems);
-    FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(list.size(), arcs),
-               "a run touched more list entries than linear work allows",
-               std::to_string(StoreWork::touched()) + " for " + std::to_string(list.size()) +
-                   " vertices and " + std::to_string(arcs) + " arcs");
+    check_linear_work(list.size(), arcs, "a run touched more list entries than linear work allows");
   };
 
   try {
@@ -222,8 +227,7 @@ void check_function(GraphData data, const std::string* name,
   const GraphAnalysis analysis(std::move(data), RunMemory::frugal(), GraphEnd::kRelease, &tree);
   const std::string problems = store_invariant_violations(analysis.vertices(), /*exact=*/false);
   FUZZ_CHECK(problems.empty(), "store invariant broken after the pass", problems);
-  FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(vertices, arcs),
-             "a pass touched more list entries than linear work allows");
+  check_linear_work(vertices, arcs, "a pass touched more list entries than linear work allows");
   const std::string expression =
       capped_text([&](BufferedWriter& out) { write_text(analysis.expression(), out); });
   check_expression(expression, /*complete=*/expression.size() < kSinkCap);

@@ -59,7 +59,7 @@ int fail(std::string_view message) {
   return 1;
 }
 
-// The design ends the arc list at the first number that cannot be read and
+// The arc list ends at the first number that cannot be read, and the run
 // goes on with the arcs before it; a user whose file was cut short, or holds
 // a comment or a comma, is told so.
 void warn_if_cut_short(const NativeGraph& input) {

@@ -24,15 +24,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> llvm_dumps(const std::string& directory) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    if (entry.path().extension() == ".dot") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The stored dumps give the stored lines: one per function, in file order.
 TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
   for (const std::string dump : {"functions.c.cfg.dot", "overloads.cpp.cfg.dot"}) {
@@ -42,8 +33,7 @@ TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
     const std::string expected = dump.substr(0, dump.size() - 4) + ".expected";
     EXPECT_EQ(r.out, file_text(kFixtures + expected)) << dump;
   }
-  std::vector<std::string> files = llvm_dumps(kFixtures + "llvm");
-  const ProgramResult r = run_companion(files);
+  const ProgramResult r = run_companion(dot_files(kFixtures + "llvm"));
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, file_text(kFixtures + "llvm.expected"));
 }
@@ -73,7 +63,7 @@ void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>
 TEST(Companion, EveryImportedFunctionPrintsWhatIsomorfismoPrintsForIt) {
   expect_each_function_agrees_with_isomorfismo(
       {kFixtures + "functions.c.cfg.dot", kFixtures + "overloads.cpp.cfg.dot"});
-  expect_each_function_agrees_with_isomorfismo(llvm_dumps(kFixtures + "llvm"));
+  expect_each_function_agrees_with_isomorfismo(dot_files(kFixtures + "llvm"));
   // The fuzz corpus's DOT seeds, some of which hold graphs that cannot be read.
   std::vector<std::string> seeds;
   for (const auto& entry :
@@ -220,8 +210,7 @@ TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
               file_text(kFixtures + dump + ".expected"));
   }
   if (llvm) {
-    std::vector<std::string> files = llvm_dumps(dir + "/llvm");
-    EXPECT_EQ(run_companion(files).out, file_text(kFixtures + "llvm.expected"));
+    EXPECT_EQ(run_companion(dot_files(dir + "/llvm")).out, file_text(kFixtures + "llvm.expected"));
   }
   std::filesystem::remove_all(dir);
 }

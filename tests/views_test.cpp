@@ -123,12 +123,9 @@ std::string expression_of(const nlohmann::json& nodes, size_t id) {
 }
 
 TEST(JsonView, TheTreeGivesTheExpressionBack) {
-  std::vector<std::string> files = {kFixtures + "functions.c.cfg.dot",
+  std::vector<std::string> files = {"--json", kFixtures + "functions.c.cfg.dot",
                                     kFixtures + "overloads.cpp.cfg.dot"};
-  for (const auto& entry : std::filesystem::directory_iterator(kFixtures + "llvm")) {
-    if (entry.path().extension() == ".dot") files.push_back(entry.path().string());
-  }
-  files.insert(files.begin(), "--json");
+  for (const std::string& dump : dot_files(kFixtures + "llvm")) files.push_back(dump);
   const ProgramResult r = run_companion(files);
   EXPECT_EQ(r.exit_status, 0) << r.err;
   std::istringstream lines(r.out);

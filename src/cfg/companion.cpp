@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analysis/graph_analysis.h"
+#include "io/byte_stream.h"
 #include "io/dot_reader.h"
 #include "io/native_reader.h"
 #include "io/native_writer.h"
@@ -46,18 +47,15 @@ std::optional<std::string> read_all(const std::string& file, std::string& failur
     failure = file + ": cannot open: " + std::strerror(errno);
     return std::nullopt;
   }
-  std::string text;
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failure = file + ": cannot read: " + std::strerror(errno);
-      if (!standard_input) close(fd);
-      return std::nullopt;
-    }
-    text.append(chunk, static_cast<size_t>(got));
+  std::optional<std::string> text(std::in_place);
+  FdSource source(fd, "cannot read");
+  try {
+    text->reserve(source.bytes_left_hint());
+    char chunk[1 << 16];
+    for (size_t got; (got = source.read(chunk, sizeof chunk)) != 0;) text->append(chunk, got);
+  } catch (const StreamError& e) {
+    failure = file + ": " + e.what();
+    text.reset();
   }
   if (!standard_input) close(fd);
   return text;

@@ -1,5 +1,6 @@
 #include "decomposition/structure_text.h"
 
+#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -14,11 +15,9 @@ void append_group(TextBuilder& text, const Vertex* v) {
 
 // "(" and the decimal digits of k + 4, for a case of k branches.
 std::string_view case_opening(size_t branches, char (&digits)[24]) {
-  char* const end = std::end(digits);
-  char* p = end;
-  for (uint64_t k = uint64_t{branches} + 4; k != 0; k /= 10) *--p = static_cast<char>('0' + k % 10);
-  *--p = '(';
-  return {p, static_cast<size_t>(end - p)};
+  digits[0] = '(';
+  const char* const end = std::to_chars(digits + 1, std::end(digits), uint64_t{branches} + 4).ptr;
+  return {digits, static_cast<size_t>(end - digits)};
 }
 
 }  // namespace

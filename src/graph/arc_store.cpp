@@ -2,18 +2,20 @@
 
 #include <cassert>
 #include <memory>
+#include <new>
 
 #include "graph/vertex.h"
+#include "memory/arena.h"
 #include "memory/list_room.h"
-#include "memory/object_pool.h"
 
 namespace {
 
-// Cells for the lists that a vertex makes after its first: only bare edits
-// do that. Never destroyed, nor their cells: entries of any graph may name them.
-ObjectPool<ListCell>& spare_cells() {
-  static auto* const pool = new ObjectPool<ListCell>;
-  return *pool;
+// A cell for a list that a vertex makes after its first: only bare edits do
+// that. Never given back, nor the room they lie in: entries of any graph may
+// name them.
+ListCell* spare_cell() {
+  static auto* const room = new Arena;
+  return new (room->take(sizeof(ListCell), alignof(ListCell))) ListCell;
 }
 
 Vertex& target_of(const Link& successor) { return *reinterpret_cast<Vertex*>(successor.ref); }
@@ -25,7 +27,7 @@ uintptr_t naming(const Vertex& v) { return reinterpret_cast<uintptr_t>(&v); }
 ListCell* ArcStore::cell_of(Vertex& u) {
   SuccessorList& out = u.out_neighbors;
   if (out.cell_ != nullptr) return out.cell_;
-  out.cell_ = out.home_.owner == nullptr ? &out.home_ : spare_cells().make();
+  out.cell_ = out.home_.owner == nullptr ? &out.home_ : spare_cell();
   out.cell_->owner = &u;
   return out.cell_;
 }

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <vector>
 
-#include "graph/arc_store.h"
 #include "graph/vertex.h"
 #include "memory/list_room.h"
 
@@ -40,11 +38,7 @@ void SuccessorList::sort(bool (*less)(const Vertex*, const Vertex*)) {
   const auto by_vertex = [less](const Link& a, const Link& b) {
     return less(reinterpret_cast<const Vertex*>(a.ref), reinterpret_cast<const Vertex*>(b.ref));
   };
-  if (size() == 2) {  // the usual decision, ordered as std::sort orders two
-    if (by_vertex(begin[1], begin[0])) std::swap(begin[0], begin[1]);
-  } else {
-    std::sort(begin, end, by_vertex);
-  }
+  std::sort(begin, end, by_vertex);
   for (uint32_t p = first_position(); p < end_position(); ++p) {
     const Link& link = at(p);
     if (link.twin != kNoTwin)

@@ -258,7 +258,6 @@ class PredecessorList : public LinkArray {
   }
   Vertex* vertex_at(uint32_t p) const { return vertex_of(at(p).ref); }
   Vertex* front() const { return vertex_at(first_position()); }
-  Vertex* operator[](size_t i) const { return vertex_at(position_of(i)); }
   const_iterator begin() const { return {this, first_position()}; }
   const_iterator end() const { return {this, end_position()}; }
 
@@ -266,7 +265,6 @@ class PredecessorList : public LinkArray {
     return reinterpret_cast<uintptr_t>(v) | kNamesVertex;
   }
   static uintptr_t naming_cell(const ListCell* cell) { return reinterpret_cast<uintptr_t>(cell); }
-  static bool names_cell(uintptr_t ref) { return ref != 0 && (ref & kNamesVertex) == 0; }
 
  private:
   friend class Vertex;

@@ -19,7 +19,7 @@ size_t FdSource::read(char* buffer, size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) throw StreamError(system_message("cannot read standard input"));
+    if (errno != EINTR) throw StreamError(system_message(failure_));
   }
 }
 

@@ -32,15 +32,18 @@ class OutputSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
-/// Reads a file descriptor (standard input in a run).
+/// Reads a file descriptor (standard input in a run). A failed read throws
+/// "`failure`: the system's reason".
 class FdSource : public InputSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd, const char* failure = "cannot read standard input")
+      : fd_(fd), failure_(failure) {}
   size_t read(char* buffer, size_t capacity) override;
   uint64_t bytes_left_hint() const override;
 
  private:
   int fd_;
+  const char* failure_;
 };
 
 /// Writes a file descriptor (standard output in a run), unbuffered.

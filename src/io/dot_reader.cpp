@@ -243,12 +243,24 @@ std::optional<GccBlock> gcc_block(const char* name) {
   return b;
 }
 
-bool is_gcc(Agraph_t* g) {
-  if (agfstnode(g) == nullptr) return false;
+// The blocks of a gcc dump by function, each block by number, and the
+// functions in the order their first block appears.
+struct GccFunctions {
+  std::vector<uint32_t> order;
+  std::map<uint32_t, std::map<uint32_t, Agnode_t*>> blocks;
+};
+
+// A graph is gcc's when it has nodes and every one is named as gcc names blocks.
+std::optional<GccFunctions> gcc_functions(Agraph_t* g) {
+  if (agfstnode(g) == nullptr) return std::nullopt;
+  GccFunctions functions;
   for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
-    if (!gcc_block(agnameof(n))) return false;
+    const std::optional<GccBlock> b = gcc_block(agnameof(n));
+    if (!b) return std::nullopt;
+    if (functions.blocks.count(b->function) == 0) functions.order.push_back(b->function);
+    functions.blocks[b->function][b->block] = n;
   }
-  return true;
+  return functions;
 }
 
 // Each function's name: the label of the cluster that holds its blocks,
@@ -270,19 +282,12 @@ std::map<uint32_t, std::string> gcc_names(Agraph_t* g) {
   return names;
 }
 
-void read_gcc(Agraph_t* g, std::string_view text, DotFunctionSink& sink) {
-  // The functions in the order their first block appears, each block by number.
-  std::vector<uint32_t> order;
-  std::map<uint32_t, std::map<uint32_t, Agnode_t*>> blocks;
-  for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
-    const GccBlock b = *gcc_block(agnameof(n));
-    if (blocks.count(b.function) == 0) order.push_back(b.function);
-    blocks[b.function][b.block] = n;
-  }
+void read_gcc(Agraph_t* g, const GccFunctions& functions, std::string_view text,
+              DotFunctionSink& sink) {
   const std::map<uint32_t, std::string> names = gcc_names(g);
   const Attribute style(g, AGEDGE, "style"), color(g, AGEDGE, "color");
-  for (const uint32_t number : order) {
-    const std::map<uint32_t, Agnode_t*>& by_block = blocks[number];
+  for (const uint32_t number : functions.order) {
+    const std::map<uint32_t, Agnode_t*>& by_block = functions.blocks.at(number);
     const auto named = names.find(number);
     FunctionBuilder f(named != names.end() ? named->second : "fn_" + std::to_string(number));
     const std::string prefix = "fn_" + std::to_string(number) + "_basic_block_";
@@ -497,8 +502,8 @@ void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink&
     const uint64_t line = index < starts.size() ? starts[index].line : 1;
     const size_t begin = index < starts.size() ? starts[index].offset : 0;
     const size_t end = index + 1 < starts.size() ? starts[index + 1].offset : text.size();
-    if (is_gcc(g.get())) {
-      read_gcc(g.get(), text, sink);
+    if (const std::optional<GccFunctions> gcc = gcc_functions(g.get())) {
+      read_gcc(g.get(), *gcc, text, sink);
     } else if (const auto name = llvm_function(g.get())) {
       read_llvm(g.get(), *name, text.substr(begin, end - begin), line, sink);
     } else {

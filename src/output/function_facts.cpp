@@ -3,8 +3,6 @@
 FunctionFacts facts_of(const GraphAnalysis& analysis, const StructureTree& tree, uint32_t root,
                        uint32_t vertices, size_t arcs) {
   FunctionFacts f;
-  f.vertices = vertices;
-  f.arcs = arcs;
   f.cyclomatic = static_cast<int64_t>(arcs) - int64_t{vertices} + 2;
   std::vector<char> with_arcs(size_t{vertices} + 1, 0);
   for (const auto& v : analysis.vertices()) {

@@ -9,9 +9,9 @@
 #include "analysis/graph_analysis.h"
 #include "output/structure_tree.h"
 
+/// What the views of the structure read besides the tree and the counts
+/// that FunctionResult holds.
 struct FunctionFacts {
-  uint32_t vertices = 0;
-  size_t arcs = 0;
   /// McCabe's cyclomatic number of the input, e - n + 2.
   int64_t cyclomatic = 0;
   /// The same number for what the pass left: its arcs, and the vertices that

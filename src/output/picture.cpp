@@ -33,12 +33,10 @@ void write_picture(const FunctionResult& r, BufferedWriter& out) {
   std::vector<char> removed(size_t{n} + 1, 0);
   for (const uint32_t v : facts.removed_without_text) removed[v] = 1;
   const auto write_vertex = [&](uint32_t v) {
-    std::string attributes = "label=" + quoted(r.block(v));
-    if (v == 1) attributes += ", peripheries=2";
-    if (removed[v]) {
-      attributes = "label=" + quoted(r.block(v) + "\n(removed)") +
-                   ", style=dashed, color=red, fontcolor=red";
-    }
+    const std::string attributes =
+        removed[v] ? "label=" + quoted(r.block(v) + "\n(removed)") +
+                         ", style=dashed, color=red, fontcolor=red"
+                   : "label=" + quoted(r.block(v)) + (v == 1 ? ", peripheries=2" : "");
     out.write("  " + vertex_id(v) + " [" + attributes + "];\n");
   };
 

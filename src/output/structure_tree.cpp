@@ -109,29 +109,28 @@ TreeRole head_role(TreeKind kind) {
 
 StructureTree::StructureTree(uint32_t vertices) : current_(size_t{vertices} + 1, kNone) {}
 
-uint32_t StructureTree::add_node(TreeKind kind, uint32_t vertex, std::span<const Child> children) {
-  const auto id = static_cast<uint32_t>(nodes_.size());
-  nodes_.push_back({kind, vertex, static_cast<uint32_t>(children_.size()),
-                    static_cast<uint32_t>(children.size())});
-  children_.insert(children_.end(), children.begin(), children.end());
-  return id;
-}
-
 uint32_t StructureTree::node_of(uint32_t vertex) {
   uint32_t& node = current_[vertex];
-  if (node == kNone) node = add_node(TreeKind::kStatement, vertex, {});
+  if (node == kNone) {
+    node = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back({TreeKind::kStatement, vertex, static_cast<uint32_t>(children_.size()), 0});
+  }
   return node;
 }
 
 void StructureTree::on_structure(const Structure& s) {
-  // The parts' nodes first: a part may be the head itself (a self-loop).
+  // The children go straight into place, since node_of adds only statements,
+  // which have none; every node_of comes before the head's new node, since a
+  // part may be the head itself (a self-loop).
   const TreeKind kind = tree_kind(s.kind);
-  scratch_.clear();
-  scratch_.push_back({head_role(kind), node_of(s.head->id)});
+  const auto first_child = static_cast<uint32_t>(children_.size());
+  children_.push_back({head_role(kind), node_of(s.head->id)});
   for (const StructurePart& part : s.parts) {
-    scratch_.push_back({tree_role(part.role), node_of(part.vertex->id)});
+    children_.push_back({tree_role(part.role), node_of(part.vertex->id)});
   }
-  current_[s.head->id] = add_node(kind, s.head->id, scratch_);
+  current_[s.head->id] = static_cast<uint32_t>(nodes_.size());
+  nodes_.push_back(
+      {kind, s.head->id, first_child, static_cast<uint32_t>(children_.size() - first_child)});
 }
 
 std::vector<uint32_t> StructureTree::below(uint32_t root) const {

@@ -85,12 +85,9 @@ class StructureTree : public StructureObserver {
   size_t depth(uint32_t root) const;
 
  private:
-  uint32_t add_node(TreeKind kind, uint32_t vertex, std::span<const Child> children);
-
   std::vector<Node> nodes_;
   std::vector<Child> children_;
   std::vector<uint32_t> current_;  // by vertex number
-  std::vector<Child> scratch_;
 };
 
 /// The text below `root` in the expression grammar: the same bytes as the

@@ -22,8 +22,8 @@ void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& ro
 void SummaryView::function(const FunctionResult& r) {
   const FunctionFacts& f = *r.facts;
   std::vector<std::string> row = {on_one_line(r.title()),
-                                  std::to_string(f.vertices),
-                                  std::to_string(f.arcs),
+                                  std::to_string(r.vertices),
+                                  std::to_string(r.arcs),
                                   std::to_string(f.cyclomatic),
                                   f.reduced() ? "yes" : "no",
                                   std::to_string(f.left_arcs.size()),

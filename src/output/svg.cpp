@@ -22,10 +22,12 @@ namespace {
 // the caller says what failed in its own words.
 int ignore_message(char* /*message*/) { return 0; }
 
+std::string with_errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
 std::string render(const std::string& dot, int fd) {
   agseterrf(ignore_message);
   FILE* out = fdopen(fd, "w");
-  if (out == nullptr) return std::string("cannot write: ") + std::strerror(errno);
+  if (out == nullptr) return with_errno("cannot write");
   const std::unique_ptr<FILE, int (*)(FILE*)> closing(out, std::fclose);
   const std::unique_ptr<GVC_t, int (*)(GVC_t*)> context(gvContext(), gvFreeContext);
   if (!context) return "cannot start Graphviz";
@@ -35,8 +37,7 @@ std::string render(const std::string& dot, int fd) {
   const int rendered = gvRender(context.get(), graph.get(), "svg", out);
   gvFreeLayout(context.get(), graph.get());
   if (rendered != 0) return "Graphviz could not render it";
-  if (std::fflush(out) != 0 || std::ferror(out) != 0)
-    return std::string("cannot write: ") + std::strerror(errno);
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) return with_errno("cannot write");
   return "";
 }
 
@@ -58,8 +59,6 @@ mode_t mode_for(const std::filesystem::path& target) {
   umask(mask);
   return 0666 & ~mask;
 }
-
-std::string with_errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 }  // namespace
 

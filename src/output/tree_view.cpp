@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/one_line.h"
@@ -32,10 +33,17 @@ constexpr size_t kDeepestIndent = 24;
 
 std::string numbers_line(const FunctionResult& r) {
   const FunctionFacts& f = *r.facts;
-  return on_one_line(r.title()) + ": " + std::to_string(f.vertices) + " blocks, " +
-         std::to_string(f.arcs) + " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
+  return on_one_line(r.title()) + ": " + std::to_string(r.vertices) + " blocks, " +
+         std::to_string(r.arcs) + " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
          (f.reduced() ? "reduced" : "not reduced") + ", essential complexity " +
          std::to_string(f.essential) + ", depth " + std::to_string(f.depth) + "\n";
+}
+
+// The blocks of `vertices`, apart by commas.
+std::string block_list(const FunctionResult& r, const std::vector<uint32_t>& vertices) {
+  std::string list;
+  for (const uint32_t v : vertices) list += (list.empty() ? "" : ", ") + on_one_line(r.block(v));
+  return list;
 }
 
 }  // namespace
@@ -55,9 +63,10 @@ void TreeView::function(const FunctionResult& r) {
   struct Line {
     uint32_t node;
     size_t depth;
-    const char* role;  // null for the root
+    std::string_view role;  // empty for the root
   };
-  std::vector<Line> stack{{r.root, 0, nullptr}};
+  std::vector<Line> stack{{r.root, 0, {}}};
+  std::vector<StructureTree::Child> row;
   while (!stack.empty()) {
     const Line line = stack.back();
     stack.pop_back();
@@ -66,7 +75,7 @@ void TreeView::function(const FunctionResult& r) {
     // linear in the graph however deep the nesting.
     std::string text(2 * std::min(line.depth, kDeepestIndent), ' ');
     if (line.depth > kDeepestIndent) text += "[" + std::to_string(line.depth) + "] ";
-    if (line.role != nullptr) text += std::string(line.role) + ": ";
+    if (!line.role.empty()) text += std::string(line.role) + ": ";
     if (mark[line.node] != 0) {
       out_.write(text + "#" + std::to_string(mark[line.node]) + " again\n");
       continue;
@@ -83,7 +92,7 @@ void TreeView::function(const FunctionResult& r) {
       continue;
     // A sequence whose next part is a sequence, met only here, goes on in
     // the same list: a row of statements is one list, not one in the other.
-    std::vector<StructureTree::Child> row(kids.begin(), kids.end());
+    row.assign(kids.begin(), kids.end());
     if (n.kind == TreeKind::kSequence) {
       for (;;) {
         const StructureTree::Child last = row.back();
@@ -98,22 +107,16 @@ void TreeView::function(const FunctionResult& r) {
       }
     }
     for (size_t i = row.size(); i-- > 0;) {
-      stack.push_back({row[i].node, line.depth + 1, role_name(row[i].role).data()});
+      stack.push_back({row[i].node, line.depth + 1, role_name(row[i].role)});
     }
   }
   const FunctionFacts& f = *r.facts;
   if (!f.reduced()) {
-    std::string vertices;
-    for (const uint32_t v : f.left_vertices)
-      vertices += (vertices.empty() ? "" : ", ") + on_one_line(r.block(v));
-    out_.write("left: " + std::to_string(f.left_arcs.size()) + " arcs among " + vertices + "\n");
+    out_.write("left: " + std::to_string(f.left_arcs.size()) + " arcs among " +
+               block_list(r, f.left_vertices) + "\n");
     for (const auto& [from, to] : f.left_arcs)
       out_.write("  " + on_one_line(r.block(from)) + " -> " + on_one_line(r.block(to)) + "\n");
   }
-  if (!f.removed_without_text.empty()) {
-    std::string removed;
-    for (const uint32_t v : f.removed_without_text)
-      removed += (removed.empty() ? "" : ", ") + on_one_line(r.block(v));
-    out_.write("removed without text: " + removed + "\n");
-  }
+  if (!f.removed_without_text.empty())
+    out_.write("removed without text: " + block_list(r, f.removed_without_text) + "\n");
 }

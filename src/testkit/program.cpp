@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -138,25 +139,26 @@ ProgramResult run_program(const Launch& launch) {
 
 ProgramResult run_program(const std::string& input, const std::vector<std::string>& args,
                           StdoutTarget target, unsigned long address_space_kib) {
-  Launch launch;
-  launch.input = input;
-  launch.args = args;
-  launch.target = target;
-  launch.address_space_kib = address_space_kib;
-  return run_program(launch);
+  return run_program(Launch{
+      .args = args, .input = input, .target = target, .address_space_kib = address_space_kib});
 }
 
 ProgramResult run_companion(const std::vector<std::string>& args, const std::string& input,
                             StdoutTarget target) {
-  Launch launch;
-  launch.exe = ISOMORFISMO_CFG_EXE;
-  launch.args = args;
-  launch.input = input;
-  launch.target = target;
-  return run_program(launch);
+  return run_program(
+      Launch{.exe = ISOMORFISMO_CFG_EXE, .args = args, .input = input, .target = target});
 }
 
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> dot_files(const std::string& directory) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == ".dot") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }

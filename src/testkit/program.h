@@ -49,3 +49,6 @@ ProgramResult run_companion(const std::vector<std::string>& args, const std::str
 
 /// The bytes of a file: a fixture, a stored result.
 std::string file_text(const std::string& path);
+
+/// The paths of the `.dot` files in a directory, in the order of their names.
+std::vector<std::string> dot_files(const std::string& directory);
