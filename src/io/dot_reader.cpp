@@ -1,6 +1,5 @@
 #include "io/dot_reader.h"
 
-#include <cxxabi.h>
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+
+#include "io/demangle.h"
 
 namespace {
 
@@ -166,14 +167,6 @@ bool has_word(std::string_view list, std::string_view word) {
     start = end + 1;
   }
   return false;
-}
-
-std::string demangled(const std::string& name) {
-  if (name.rfind("_Z", 0) != 0) return name;
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> plain(
-      abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && plain ? std::string(plain.get()) : name;
 }
 
 // A function's vertices in the order they are numbered, and its arcs.
