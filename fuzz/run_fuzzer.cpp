@@ -37,8 +37,8 @@
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "graph/store_work.h"
+#include "graphviz/dot_reader.h"
 #include "io/byte_stream.h"
-#include "io/dot_reader.h"
 #include "io/input_format.h"
 #include "io/native_reader.h"
 #include "io/native_writer.h"
@@ -219,7 +219,7 @@ std::string capped_text(Write write) {
 // One function as the companion decomposes it: the store's invariants, the
 // work, the tree against the expression, and every view.
 void check_function(GraphData data, const std::string* name,
-                    const std::vector<std::string>* blocks) {
+                    const std::vector<std::string_view>* blocks) {
   const GraphData input = data;
   const uint32_t vertices = data.vertex_count;
   const size_t arcs = data.arcs.size();
@@ -255,8 +255,8 @@ void check_function(GraphData data, const std::string* name,
   });
 }
 
-struct DotFunctionChecks : DotFunctionSink {
-  void function(DotFunction&& f) override {
+struct DotFunctionChecks : FunctionSink {
+  void function(FunctionGraph&& f) override {
     FUZZ_CHECK(f.graph.vertex_count >= 1 && f.graph.vertex_count <= kMaxVertices &&
                    f.blocks.size() == f.graph.vertex_count,
                "a function of the DOT reader has no vertex 1 or too many");
@@ -275,9 +275,10 @@ struct DotFunctionChecks : DotFunctionSink {
                    back.graph.vertex_count == f.graph.vertex_count &&
                    back.graph.arcs == f.graph.arcs,
                "a function written as native input reads back as another graph");
-    check_function(std::move(f.graph), &f.name, &f.blocks);
+    const std::string name(f.name);
+    check_function(std::move(f.graph), &name, &f.blocks);
   }
-  void function_failed(const std::string& /*name*/, const InputError& /*why*/) override {}
+  void function_failed(std::string_view /*name*/, const InputError& /*why*/) override {}
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "io/dot_reader.h"
+#include "graphviz/dot_reader.h"
 #include "testkit/program.h"
 
 namespace {
@@ -184,12 +184,12 @@ TEST(PictureView, IsTheInputGraphWithItsStructures) {
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_NE(r.out.find("label=\"sequence at ENTRY\""), std::string::npos);
   EXPECT_NE(r.out.find("[color=red"), std::string::npos);
-  struct Count : DotFunctionSink {
-    void function(DotFunction&& f) override {
+  struct Count : FunctionSink {
+    void function(FunctionGraph&& f) override {
       vertices = f.graph.vertex_count;
       arcs = f.graph.arcs.size();
     }
-    void function_failed(const std::string&, const InputError&) override {}
+    void function_failed(std::string_view, const InputError&) override {}
     uint32_t vertices = 0;
     size_t arcs = 0;
   } count;

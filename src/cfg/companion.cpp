@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "analysis/graph_analysis.h"
+#include "graphviz/dot_reader.h"
 #include "io/byte_stream.h"
-#include "io/dot_reader.h"
 #include "io/native_reader.h"
 #include "io/native_writer.h"
 #include "io/number_scanner.h"
@@ -61,7 +61,7 @@ std::optional<std::string> read_all(const std::string& file, std::string& failur
   return text;
 }
 
-class Companion : public DotFunctionSink {
+class Companion : public FunctionSink {
  public:
   Companion(const CfgOptions& options, OutputSink& sink,
             const std::function<void(const std::string&)>& report)
@@ -104,14 +104,15 @@ class Companion : public DotFunctionSink {
     return ok_;
   }
 
-  void function(DotFunction&& f) override {
-    if (!options_.functions.empty() && options_.functions.count(f.name) == 0) return;
-    found_.insert(f.name);
-    const std::string name = f.name;
+  void function(FunctionGraph&& f) override {
+    const std::string name(f.name);
+    if (!options_.functions.empty() && options_.functions.count(name) == 0) return;
+    found_.insert(name);
     decompose(std::move(f.graph), &name, &f.blocks, name);
   }
 
-  void function_failed(const std::string& name, const InputError& why) override {
+  void function_failed(std::string_view function, const InputError& why) override {
+    const std::string name(function);
     if (!options_.functions.empty() && options_.functions.count(name) == 0) return;
     found_.insert(name);
     fail(located(file_, why));
@@ -153,8 +154,8 @@ class Companion : public DotFunctionSink {
     decompose(std::move(read.graph), nullptr, nullptr, several_ ? file_ : "");
   }
 
-  void decompose(GraphData graph, const std::string* name, const std::vector<std::string>* blocks,
-                 const std::string& label) {
+  void decompose(GraphData graph, const std::string* name,
+                 const std::vector<std::string_view>* blocks, const std::string& label) {
     std::optional<std::string> native;
     // --emit-native alone writes the graph in place of the lines.
     const bool native_only = options_.emit_native && options_.view == CfgView::kLines;

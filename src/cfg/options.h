@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "io/dot_reader.h"
+#include "graphviz/dot_reader.h"
 #include "io/input_format.h"
 
 enum class CfgView { kLines, kJson, kTree, kPicture, kSummary, kSummaryTsv };

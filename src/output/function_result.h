@@ -14,10 +14,10 @@
 #include "output/structure_tree.h"
 
 struct FunctionResult {
-  std::string_view file;                   ///< "-" for standard input
-  const std::string* function;             ///< null for native input, which names none
-  const std::vector<std::string>* blocks;  ///< vertex v's block name at v - 1; null: numbers
-  std::string_view label;                  ///< what a line starts with, or empty
+  std::string_view file;                        ///< "-" for standard input
+  const std::string* function;                  ///< null for native input, which names none
+  const std::vector<std::string_view>* blocks;  ///< vertex v's block at v - 1; null: numbers
+  std::string_view label;                       ///< what a line starts with, or empty
   uint32_t vertices;
   size_t arcs;
   const GraphAnalysis& analysis;
@@ -30,7 +30,7 @@ struct FunctionResult {
 
   /// Vertex v's name: its block's, or its number.
   std::string block(uint32_t v) const {
-    return blocks != nullptr ? (*blocks)[v - 1] : std::to_string(v);
+    return blocks != nullptr ? std::string((*blocks)[v - 1]) : std::to_string(v);
   }
   /// The function's name for a person: its own, or its input's.
   std::string title() const { return function != nullptr ? *function : std::string(file); }

@@ -1,4 +1,4 @@
-#include "io/dot_reader.h"
+#include "graphviz/dot_reader.h"
 
 #include <graphviz/cgraph.h>
 
@@ -172,12 +172,15 @@ bool has_word(std::string_view list, std::string_view word) {
 // A function's vertices in the order they are numbered, and its arcs.
 class FunctionBuilder {
  public:
-  explicit FunctionBuilder(std::string name) { function_.name = std::move(name); }
+  FunctionBuilder(const std::shared_ptr<NameTable>& names, std::string_view name) : names_(*names) {
+    function_.names = names;
+    function_.name = names_.intern(name);
+  }
 
-  void add_vertex(Agnode_t* node, std::string block) {
+  void add_vertex(Agnode_t* node, std::string_view block) {
     numbers_.emplace(node, static_cast<uint32_t>(nodes_.size() + 1));
     nodes_.push_back(node);
-    function_.blocks.push_back(std::move(block));
+    function_.blocks.push_back(names_.intern(block));
   }
   const std::vector<Agnode_t*>& nodes() const { return nodes_; }
   bool has(Agnode_t* node) const { return numbers_.count(node) != 0; }
@@ -185,15 +188,16 @@ class FunctionBuilder {
     function_.graph.arcs.push_back(
         {static_cast<uint16_t>(numbers_.at(from)), static_cast<uint16_t>(numbers_.at(to))});
   }
-  const std::string& name() const { return function_.name; }
+  std::string name() const { return std::string(function_.name); }
   size_t size() const { return nodes_.size(); }
-  DotFunction take() {
+  FunctionGraph take() {
     function_.graph.vertex_count = static_cast<uint32_t>(nodes_.size());
     return std::move(function_);
   }
 
  private:
-  DotFunction function_;
+  NameTable& names_;
+  FunctionGraph function_;
   std::vector<Agnode_t*> nodes_;
   std::unordered_map<Agnode_t*, uint32_t> numbers_;
 };
@@ -276,13 +280,13 @@ std::map<uint32_t, std::string> gcc_names(Agraph_t* g) {
 }
 
 void read_gcc(Agraph_t* g, const GccFunctions& functions, std::string_view text,
-              DotFunctionSink& sink) {
+              const std::shared_ptr<NameTable>& table, FunctionSink& sink) {
   const std::map<uint32_t, std::string> names = gcc_names(g);
   const Attribute style(g, AGEDGE, "style"), color(g, AGEDGE, "color");
   for (const uint32_t number : functions.order) {
     const std::map<uint32_t, Agnode_t*>& by_block = functions.blocks.at(number);
     const auto named = names.find(number);
-    FunctionBuilder f(named != names.end() ? named->second : "fn_" + std::to_string(number));
+    FunctionBuilder f(table, named != names.end() ? named->second : "fn_" + std::to_string(number));
     const std::string prefix = "fn_" + std::to_string(number) + "_basic_block_";
     // Only a message needs the line: the search costs the text's length.
     const auto line = [&] { return line_at(text, std::min(text.find(prefix), text.size())); };
@@ -393,8 +397,8 @@ std::vector<Agnode_t*> in_declaration_order(Agraph_t* g, std::string_view text) 
 }
 
 void read_llvm(Agraph_t* g, const std::string& name, std::string_view text, uint64_t line,
-               DotFunctionSink& sink) {
-  FunctionBuilder f(demangled(name));
+               const std::shared_ptr<NameTable>& table, FunctionSink& sink) {
+  FunctionBuilder f(table, demangled(name));
   const Attribute label(g, AGNODE, "label"), tailport(g, AGEDGE, "tailport");
   // The first node is the entry, and the nodes come in the function's block order.
   for (Agnode_t* n : in_declaration_order(g, text)) {
@@ -417,11 +421,12 @@ void read_llvm(Agraph_t* g, const std::string& name, std::string_view text, uint
 // ---- Any other graph ----------------------------------------------------------
 
 void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& options,
-                  DotFunctionSink& sink) {
+                  const std::shared_ptr<NameTable>& table, FunctionSink& sink) {
   const std::string_view graph_name(agnameof(g));
   // cgraph names an anonymous graph after its internal number, "%1".
   const bool anonymous = graph_name.empty() || graph_name.front() == '%';
-  FunctionBuilder f(anonymous ? "graph " + std::to_string(index + 1) : std::string(graph_name));
+  FunctionBuilder f(table,
+                    anonymous ? "graph " + std::to_string(index + 1) : std::string(graph_name));
   const std::string called = anonymous ? f.name() : "graph " + f.name();
   const TextPosition where{line, 0};
   if (!agisdirected(g)) {
@@ -468,7 +473,7 @@ void read_generic(Agraph_t* g, size_t index, uint64_t line, const DotOptions& op
 
 }  // namespace
 
-void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink& sink) {
+void read_dot(std::string_view text, const DotOptions& options, FunctionSink& sink) {
   // A byte-order mark, which some editors write, is no DOT token.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Channel channel{text};
@@ -488,6 +493,7 @@ void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink&
     throw InputError("found byte 0x00, which DOT does not allow",
                      TextPosition{line_at(text, nul), nul - line_start + 1});
   }
+  const auto names = std::make_shared<NameTable>();
   for (size_t index = 0;; ++index) {
     const GraphHandle g(agread(&channel, &discipline));
     if (agerrors() != 0) throw syntax_error(g_parse_errors);
@@ -496,11 +502,11 @@ void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink&
     const size_t begin = index < starts.size() ? starts[index].offset : 0;
     const size_t end = index + 1 < starts.size() ? starts[index + 1].offset : text.size();
     if (const std::optional<GccFunctions> gcc = gcc_functions(g.get())) {
-      read_gcc(g.get(), *gcc, text, sink);
+      read_gcc(g.get(), *gcc, text, names, sink);
     } else if (const auto name = llvm_function(g.get())) {
-      read_llvm(g.get(), *name, text.substr(begin, end - begin), line, sink);
+      read_llvm(g.get(), *name, text.substr(begin, end - begin), line, names, sink);
     } else {
-      read_generic(g.get(), index, line, options, sink);
+      read_generic(g.get(), index, line, options, names, sink);
     }
   }
 }

@@ -1,6 +1,6 @@
 // Unit tests of the DOT reader: gcc's and LLVM's dumps of the fixtures, and
 // plain directed graphs.
-#include "io/dot_reader.h"
+#include "graphviz/dot_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ namespace {
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
 
 // Keeps what the reader hands on.
-struct Collected : DotFunctionSink {
-  void function(DotFunction&& f) override { functions.push_back(std::move(f)); }
-  void function_failed(const std::string& name, const InputError& why) override {
-    failures.push_back(name + ": " + why.what());
+struct Collected : FunctionSink {
+  void function(FunctionGraph&& f) override { functions.push_back(std::move(f)); }
+  void function_failed(std::string_view name, const InputError& why) override {
+    failures.push_back(std::string(name) + ": " + why.what());
   }
-  std::vector<DotFunction> functions;
+  std::vector<FunctionGraph> functions;
   std::vector<std::string> failures;
 };
 
@@ -33,14 +33,14 @@ Collected read(const std::string& text, const DotOptions& options = {}) {
 }
 
 // "a>b,c; b>c": each vertex with successors, in vertex order, successors in order.
-std::string arcs_of(const DotFunction& f) {
+std::string arcs_of(const FunctionGraph& f) {
   std::vector<std::vector<std::string>> successors(f.graph.vertex_count);
-  for (const Arc& arc : f.graph.arcs) successors[arc.from - 1U].push_back(f.blocks[arc.to - 1U]);
+  for (const Arc& arc : f.graph.arcs) successors[arc.from - 1U].emplace_back(f.blocks[arc.to - 1U]);
   std::string text;
   for (size_t v = 0; v < successors.size(); ++v) {
     if (successors[v].empty()) continue;
     if (!text.empty()) text += "; ";
-    text += f.blocks[v] + ">";
+    text += std::string(f.blocks[v]) + ">";
     for (size_t i = 0; i < successors[v].size(); ++i) text += (i ? "," : "") + successors[v][i];
   }
   return text;
@@ -48,7 +48,7 @@ std::string arcs_of(const DotFunction& f) {
 
 std::map<std::string, std::string> by_name(const Collected& c) {
   std::map<std::string, std::string> arcs;
-  for (const DotFunction& f : c.functions) arcs[f.name] = arcs_of(f);
+  for (const FunctionGraph& f : c.functions) arcs[std::string(f.name)] = arcs_of(f);
   return arcs;
 }
 
@@ -58,10 +58,10 @@ TEST(DotReader, GccDumpHasOneFunctionPerNumberWithoutTheLayoutEdge) {
   ASSERT_EQ(c.functions.size(), 15u);
   EXPECT_EQ(c.functions.front().name, "straight_line");
   // ENTRY first, then the blocks by number, EXIT last.
-  const DotFunction& loop = c.functions[3];
+  const FunctionGraph& loop = c.functions[3];
   EXPECT_EQ(loop.name, "while_loop");
-  EXPECT_EQ(loop.blocks,
-            (std::vector<std::string>{"ENTRY", "bb 2", "bb 3", "bb 4", "bb 5", "bb 6", "EXIT"}));
+  EXPECT_EQ(loop.blocks, (std::vector<std::string_view>{"ENTRY", "bb 2", "bb 3", "bb 4", "bb 5",
+                                                        "bb 6", "EXIT"}));
   const std::map<std::string, std::string> expected = {
       {"straight_line", "ENTRY>bb 2; bb 2>bb 3; bb 3>EXIT"},
       {"if_then", "ENTRY>bb 2; bb 2>bb 3,bb 4; bb 3>bb 4; bb 4>bb 5; bb 5>EXIT"},
@@ -101,10 +101,11 @@ TEST(DotReader, GccDumpHasOneFunctionPerNumberWithoutTheLayoutEdge) {
 // functions, told apart by their blocks' numbers, in file order.
 TEST(DotReader, GccOverloadsStayApart) {
   const Collected c = read(file_text(kFixtures + "overloads.cpp.cfg.dot"));
-  std::vector<std::string> names;
-  for (const DotFunction& f : c.functions) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"f", "f", "f", "use_templates",
-                                             "geo::clamp_sum<int, 4>", "geo::Point::operator<"}));
+  std::vector<std::string_view> names;
+  for (const FunctionGraph& f : c.functions) names.emplace_back(f.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string_view>{"f", "f", "f", "use_templates", "geo::clamp_sum<int, 4>",
+                                           "geo::Point::operator<"}));
   EXPECT_EQ(arcs_of(c.functions[1]),
             "ENTRY>bb 2; bb 2>bb 4; bb 3>bb 4; bb 4>bb 3,bb 5; bb 5>bb 6; bb 6>EXIT");
 }
@@ -122,10 +123,10 @@ TEST(DotReader, LlvmFunctionsStartAtTheFirstNodeAndFollowTheirPorts) {
   for (const auto& [file, want] : expected) {
     const Collected c = read(file_text(kFixtures + "llvm/" + file));
     ASSERT_EQ(c.functions.size(), 1u) << file;
-    EXPECT_EQ(c.functions[0].name + ": " + arcs_of(c.functions[0]), want);
+    EXPECT_EQ(std::string(c.functions[0].name) + ": " + arcs_of(c.functions[0]), want);
   }
   const Collected if_else = read(file_text(kFixtures + "llvm/.if_else.dot"));
-  EXPECT_EQ(if_else.functions[0].blocks, (std::vector<std::string>{"%1", "%6", "%9", "%12"}));
+  EXPECT_EQ(if_else.functions[0].blocks, (std::vector<std::string_view>{"%1", "%6", "%9", "%12"}));
 }
 
 TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
@@ -136,7 +137,7 @@ TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
       "digraph { x -> y }\n");
   ASSERT_EQ(c.functions.size(), 2u);
   EXPECT_EQ(c.functions[0].name, "g");
-  EXPECT_EQ(c.functions[0].blocks, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(c.functions[0].blocks, (std::vector<std::string_view>{"a", "b", "c", "d"}));
   EXPECT_EQ(arcs_of(c.functions[0]), "a>b; b>c; c>d,b,d");
   EXPECT_EQ(c.functions[1].name, "graph 2");
   // A byte-order mark before the graph is no token.
@@ -146,7 +147,7 @@ TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
             1u);
   // --entry names it.
   const Collected named = read("digraph g { a -> b; b -> a }", {"b"});
-  EXPECT_EQ(named.functions.at(0).blocks, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(named.functions.at(0).blocks, (std::vector<std::string_view>{"b", "a"}));
 }
 
 TEST(DotReader, FunctionsThatCannotBeReadAreReportedAndTheRestGoOn) {

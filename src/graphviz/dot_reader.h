@@ -2,37 +2,15 @@
 // and any other directed graph, one flow graph per function.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "io/graph_data.h"
-#include "io/input_error.h"
-
-/// One function's flow graph. Vertex 1 is the entry; blocks[v - 1] names
-/// vertex v as the input does ("bb 3", "ENTRY", "%6", "for.cond", a node).
-struct DotFunction {
-  std::string name;
-  GraphData graph;
-  std::vector<std::string> blocks;
-};
+#include "io/function_graph.h"
 
 struct DotOptions {
   /// For a graph that is neither gcc's nor LLVM's: the entry node's name.
   /// Empty: the first node, in file order, without predecessors.
   std::string entry;
-};
-
-/// What read_dot hands on, function by function, in file order.
-class DotFunctionSink {
- public:
-  virtual ~DotFunctionSink() = default;
-  virtual void function(DotFunction&& function) = 0;
-  /// A function that cannot be read (an undirected graph, no entry, more
-  /// than 65535 blocks); `where` is the line its graph or first block is on.
-  virtual void function_failed(const std::string& name, const InputError& why) = 0;
 };
 
 /// Reads every graph of a DOT text with Graphviz's own parser and hands each
@@ -49,4 +27,4 @@ class DotFunctionSink {
 /// Otherwise vertices follow the order in which the file declares the
 /// nodes. Throws InputError with the line for a syntax error, after the
 /// functions of the graphs before it.
-void read_dot(std::string_view text, const DotOptions& options, DotFunctionSink& sink);
+void read_dot(std::string_view text, const DotOptions& options, FunctionSink& sink);
