@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "analysis/graph_analysis.h"
+#include "analysis/structure_tree.h"
 #include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "graph/store_work.h"
@@ -47,12 +48,12 @@
 #include "output/json_view.h"
 #include "output/line_view.h"
 #include "output/picture.h"
-#include "output/structure_tree.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
 #include "testkit/capped_sink.h"
 #include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
+#include "testkit/tree_expression.h"
 
 namespace {
 

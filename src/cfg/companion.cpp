@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analysis/graph_analysis.h"
+#include "analysis/structure_tree.h"
 #include "graphviz/dot_reader.h"
 #include "io/byte_stream.h"
 #include "io/native_reader.h"
@@ -21,7 +22,6 @@
 #include "output/json_view.h"
 #include "output/line_view.h"
 #include "output/picture.h"
-#include "output/structure_tree.h"
 #include "output/summary_view.h"
 #include "output/svg.h"
 #include "output/tree_view.h"

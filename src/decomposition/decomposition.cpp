@@ -7,10 +7,6 @@
 #include "decomposition/structure_text.h"
 #include "traversal/post_order.h"
 
-bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b) {
-  return !a->label.is(b->label) && text_compare(a->label, b->label) < 0;
-}
-
 Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) {
   std::vector<StructurePart> parts;  // the current structure's, kept for their room
   const size_t count = topological_sort.size();

@@ -14,6 +14,3 @@
 /// written.
 /// Preconditions: list not empty; the traversal has run on the unchanged graph.
 Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer = nullptr);
-
-/// Byte-wise order of the two vertices' labels (a proper prefix is less).
-bool lex(const std::shared_ptr<Vertex>& a, const std::shared_ptr<Vertex>& b);

@@ -218,32 +218,4 @@ TEST_F(Decomposition, NoStructureChangesNoArc) {
   EXPECT_EQ(invariant_violations(graph), "");
 }
 
-struct LexCase {
-  const char* a;
-  const char* b;
-  bool a_less;
-};
-
-void PrintTo(const LexCase& c, std::ostream* os) { *os << c.a << " < " << c.b; }
-
-class Lex : public GraphFixture<testing::TestWithParam<LexCase>> {};
-
-TEST_P(Lex, ComparesLabelsByBytes) {
-  graph = create_vertex_list(2);
-  set_label(*graph[0], GetParam().a);
-  set_label(*graph[1], GetParam().b);
-  EXPECT_EQ(lex(graph[0], graph[1]), GetParam().a_less);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lex, Lex,
-                         testing::Values(LexCase{"1", "1(21)", true},  // a proper prefix is less
-                                         LexCase{"1(21)", "1", false},
-                                         LexCase{"1(10(1)(1)(1)(1)(1)(1)(1))", "1(21)", true},
-                                         LexCase{"1(21)", "1(10(1)(1)(1)(1)(1)(1)(1))", false},
-                                         LexCase{"1(21)", "1(21)",
-                                                 false},             // equal: neither is less
-                                         LexCase{"(1)", "1", true},  // parentheses before digits
-                                         LexCase{"1(3(1)(1))", "1(21)", false},
-                                         LexCase{"1(21)", "1)", true}));  // "(" before ")"
-
 }  // namespace

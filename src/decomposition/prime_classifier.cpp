@@ -1,5 +1,7 @@
 #include "decomposition/prime_classifier.h"
 
+#include "decomposition/member_order.h"
+
 namespace {
 
 bool leads_first_to(const Vertex* from, const Vertex* to) {
@@ -16,16 +18,16 @@ PrimeMatch classify_two_way(Vertex* v) {
   if ((r->out_degree == 1 && leads_first_to(r, s)) ||
       (s->out_degree == 1 && leads_first_to(s, r))) {
     // Only r's in-degree orders the members: a body entered from v alone comes second.
-    if (r->in_degree == 1) return {'c', {v, r, s}};
-    return {'c', {v, s, r}};
+    const TwoWayParts parts = if_then_by_in_degree(*v);
+    return {'c', {v, parts.inside, parts.outside}};
   }
   if (leads_first_to(r, v) || leads_first_to(s, v)) {
     // A successor finishing after v was entered before v on the traversal path:
     // it is the head of a post-tested loop whose test is v. r is tried first.
     if (r->post_number > v->post_number) return {'g', {r, v, s}};
     if (s->post_number > v->post_number) return {'g', {s, v, r}};
-    if (leads_first_to(r, v)) return {'f', {v, r, s}};
-    return {'f', {v, s, r}};
+    const TwoWayParts loop = by_first_successor(*v, v);
+    return {'f', {v, loop.inside, loop.outside}};
   }
   return {'0', {}};
 }

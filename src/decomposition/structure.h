@@ -6,27 +6,8 @@
 #include <vector>
 
 #include "decomposition/prime_classifier.h"
+#include "decomposition/structure_kind.h"
 #include "graph/vertex.h"
-
-enum class StructureKind {
-  kStatement,       ///< a vertex without arcs, standing alone: 'a'
-  kSequence,        ///< a statement followed by its only successor: 'b'
-  kIfThen,          ///< 'c'
-  kIfThenElse,      ///< 'd'
-  kCase,            ///< three or more branches: 'e'
-  kWhileLoop,       ///< pre-tested: 'f'
-  kPostTestedLoop,  ///< 'g'
-};
-
-/// What a part is to its structure.
-enum class PartRole {
-  kThen,    ///< what follows a sequence's statement, or an if-then's body
-  kBranch,  ///< an if-then-else's or a case's branch
-  kJoin,    ///< where the branches meet
-  kBody,    ///< a while loop's body
-  kTest,    ///< a post-tested loop's test
-  kExit,    ///< where a loop goes on
-};
 
 struct StructurePart {
   PartRole role;
@@ -41,6 +22,11 @@ struct Structure {
   Vertex* head;
   Vertex* visited;  ///< where the pass was: a post-tested loop's test, else the head
   std::span<const StructurePart> parts;
+  /// The member whose successors the head inherits in the contraction: the
+  /// join or the exit, except in an if-then whose two successors lead to
+  /// each other, where the contraction takes the other successor for the
+  /// join than the text does.
+  Vertex* successors_from;
 
   /// The branches of an if-then-else or a case.
   size_t branches() const { return parts.empty() ? 0 : parts.size() - 1; }

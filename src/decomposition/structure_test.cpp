@@ -12,54 +12,16 @@
 
 namespace {
 
-std::string role_name(PartRole role) {
-  switch (role) {
-    case PartRole::kThen:
-      return "then";
-    case PartRole::kBranch:
-      return "branch";
-    case PartRole::kJoin:
-      return "join";
-    case PartRole::kBody:
-      return "body";
-    case PartRole::kTest:
-      return "test";
-    case PartRole::kExit:
-      return "exit";
-  }
-  return "?";
-}
-
-std::string kind_name(StructureKind kind) {
-  switch (kind) {
-    case StructureKind::kStatement:
-      return "statement";
-    case StructureKind::kSequence:
-      return "sequence";
-    case StructureKind::kIfThen:
-      return "if-then";
-    case StructureKind::kIfThenElse:
-      return "if-then-else";
-    case StructureKind::kCase:
-      return "case";
-    case StructureKind::kWhileLoop:
-      return "while";
-    case StructureKind::kPostTestedLoop:
-      return "post-tested";
-  }
-  return "?";
-}
-
 // Writes each structure as "kind head[@visited]: role id, ...", and checks
 // that its text is what the head's label becomes.
 class Recorder : public StructureObserver {
  public:
   void on_structure(const Structure& s) override {
-    std::string line = kind_name(s.kind) + " " + std::to_string(s.head->id);
+    std::string line = std::string(kind_words(s.kind)) + " " + std::to_string(s.head->id);
     if (s.visited != s.head) line += "@" + std::to_string(s.visited->id);
     line += ":";
     for (const StructurePart& part : s.parts) {
-      line += " " + role_name(part.role) + " " + std::to_string(part.vertex->id);
+      line += " " + std::string(role_words(part.role)) + " " + std::to_string(part.vertex->id);
     }
     lines.push_back(line);
     texts.push_back(to_string(structure_text(s)));
@@ -104,11 +66,11 @@ TEST_P(Observed, EveryStructureIsReportedWithItsPartsInTextOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Pass, Observed,
     testing::Values(
-        ObservedCase{"StatementAlone", 1, {}, {"statement 1:"}},
+        ObservedCase{"StatementAlone", 1, {}, {"statement alone 1:"}},
         ObservedCase{"NestedProgram",
                      8,
                      {{1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {5, 6}, {6, 7}, {7, 6}, {6, 8}},
-                     {"while 6: body 7 exit 8", "sequence 5: then 6",
+                     {"while loop 6: body 7 exit 8", "sequence 5: then 6",
                       "if-then-else 2: branch 3 branch 4 join 5", "sequence 1: then 2"}},
         // The join's arc comes first: the body is told by its first successor.
         ObservedCase{
@@ -116,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         ObservedCase{"WhileLoopExitListedFirst",
                      4,
                      {{1, 2}, {2, 4}, {2, 3}, {3, 2}},
-                     {"while 2: body 3 exit 4", "sequence 1: then 2"}},
+                     {"while loop 2: body 3 exit 4", "sequence 1: then 2"}},
         // The head, finishing after the test, receives the loop.
         ObservedCase{"PostTestedLoopGoesToItsHead",
                      4,
                      {{1, 2}, {2, 3}, {3, 2}, {3, 4}},
-                     {"post-tested 2@3: test 3 exit 4", "sequence 1: then 2"}},
+                     {"post-tested loop 2@3: test 3 exit 4", "sequence 1: then 2"}},
         // Branches in byte order of their labels: 1 sorts before 1(21).
         ObservedCase{"CaseBranchesInLabelOrder",
                      6,

@@ -23,39 +23,22 @@ std::string_view case_opening(size_t branches, char (&digits)[24]) {
 }  // namespace
 
 Text structure_text(const Structure& s) {
-  if (s.kind == StructureKind::kStatement) {
+  if (s.kind == StructureKind::kAlone) {
     TextBuilder wrapped;
     append_group(wrapped, s.head);
     return wrapped.build();
   }
+  const KindEntry& entry = kind_entry(s.kind);
   TextBuilder text(s.head->label);
-  // Literal openings, so that the builder copies a known number of bytes.
   char digits[24];
-  switch (s.kind) {
-    case StructureKind::kSequence:
-      text += "(2";
-      text += s.parts.front().vertex->label;  // no parentheses of its own
-      text += ")";
-      return text.build();
-    case StructureKind::kIfThen:
-      text += "(3";
-      break;
-    case StructureKind::kWhileLoop:
-      text += "(4";
-      break;
-    case StructureKind::kPostTestedLoop:
-      text += "(5";
-      break;
-    case StructureKind::kIfThenElse:
-      text += "(6";
-      break;
-    case StructureKind::kCase:
-      text += case_opening(s.branches(), digits);
-      break;
-    case StructureKind::kStatement:
-      break;
+  text += s.kind == StructureKind::kCase ? case_opening(s.branches(), digits) : entry.opening;
+  for (const StructurePart& part : s.parts) {
+    if (entry.parts_in_parentheses) {
+      append_group(text, part.vertex);
+    } else {
+      text += part.vertex->label;
+    }
   }
-  for (const StructurePart& part : s.parts) append_group(text, part.vertex);
   text += ")";
   return text.build();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/graph_analysis.h"
-#include "output/structure_tree.h"
+#include "analysis/structure_tree.h"
 
 /// What the views of the structure read besides the tree and the counts
 /// that FunctionResult holds.

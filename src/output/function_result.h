@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/graph_analysis.h"
+#include "analysis/structure_tree.h"
 #include "io/graph_data.h"
 #include "output/function_facts.h"
-#include "output/structure_tree.h"
 
 struct FunctionResult {
   std::string_view file;                        ///< "-" for standard input

@@ -69,11 +69,11 @@ void JsonView::write_structure(const FunctionResult& r) {
     write_json_number(out_, i);
     out_.write(",");
     write_json_key(out_, "kind");
-    write_json_string(out_, kind_name(n.kind));
+    write_json_string(out_, kind_words(n.kind));
     out_.write(",");
     write_json_key(out_, "block");
     write_json_string(out_, r.block(n.vertex));
-    if (n.kind == TreeKind::kCase) {
+    if (n.kind == StructureKind::kCase) {
       out_.write(",");
       write_json_key(out_, "branches");
       write_json_number(out_, tree.branches(nodes[i]));
@@ -87,7 +87,7 @@ void JsonView::write_structure(const FunctionResult& r) {
       first = false;
       out_.write("{");
       write_json_key(out_, "role");
-      write_json_string(out_, role_name(c.role));
+      write_json_string(out_, role_words(c.role));
       out_.write(",");
       write_json_key(out_, "node");
       write_json_number(out_, number[c.node]);

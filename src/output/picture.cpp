@@ -71,21 +71,21 @@ void write_picture(const FunctionResult& r, BufferedWriter& out) {
     if (drawn_node[step.node]) continue;
     drawn_node[step.node] = 1;
     const StructureTree::Node& node = tree.node(step.node);
-    if (node.kind == TreeKind::kStatement) {
+    if (node.kind == StructureKind::kStatement) {
       if (!drawn_vertex[node.vertex]) write_vertex(node.vertex);
       drawn_vertex[node.vertex] = 1;
       continue;
     }
     const auto kids = tree.children(step.node);
-    const bool sequence = node.kind == TreeKind::kSequence;
-    if (node.kind != TreeKind::kAlone && !step.continues_sequence) {
+    const bool sequence = node.kind == StructureKind::kSequence;
+    if (node.kind != StructureKind::kAlone && !step.continues_sequence) {
       out.write("  subgraph cluster_" + std::to_string(++clusters) + " {\n");
       out.write("  label=" + quoted(node_words(r, step.node)) + ";\n");
       stack.push_back({kClose, false});
     }
     for (size_t i = kids.size(); i-- > 0;) {
-      const bool next_in_row = sequence && kids[i].role == TreeRole::kThen &&
-                               tree.node(kids[i].node).kind == TreeKind::kSequence;
+      const bool next_in_row = sequence && kids[i].role == PartRole::kThen &&
+                               tree.node(kids[i].node).kind == StructureKind::kSequence;
       stack.push_back({kids[i].node, next_in_row});
     }
   }

@@ -12,17 +12,17 @@ std::string node_words(const FunctionResult& r, uint32_t id) {
   const StructureTree::Node& n = tree.node(id);
   const std::string block = on_one_line(r.block(n.vertex));
   switch (n.kind) {
-    case TreeKind::kStatement:
+    case StructureKind::kStatement:
       return "statement " + block;
-    case TreeKind::kCase:
+    case StructureKind::kCase:
       return "case of " + std::to_string(tree.branches(id)) + " branches at " + block;
-    case TreeKind::kAlone: {
+    case StructureKind::kAlone: {
       const StructureTree::Node& inside = tree.node(tree.children(id)[0].node);
-      if (inside.kind == TreeKind::kStatement) return "statement " + block + ", alone";
+      if (inside.kind == StructureKind::kStatement) return "statement " + block + ", alone";
       return "statement alone at " + block;
     }
     default:
-      return std::string(kind_name(n.kind)) + " at " + block;
+      return std::string(kind_words(n.kind)) + " at " + block;
   }
 }
 
@@ -88,26 +88,27 @@ void TreeView::function(const FunctionResult& r) {
     const StructureTree::Node& n = tree.node(line.node);
     const auto kids = tree.children(line.node);
     // A vertex alone around a plain statement is one line.
-    if (n.kind == TreeKind::kAlone && tree.node(kids[0].node).kind == TreeKind::kStatement)
+    if (n.kind == StructureKind::kAlone &&
+        tree.node(kids[0].node).kind == StructureKind::kStatement)
       continue;
     // A sequence whose next part is a sequence, met only here, goes on in
     // the same list: a row of statements is one list, not one in the other.
     row.assign(kids.begin(), kids.end());
-    if (n.kind == TreeKind::kSequence) {
+    if (n.kind == StructureKind::kSequence) {
       for (;;) {
         const StructureTree::Child last = row.back();
-        if (last.role != TreeRole::kThen || tree.node(last.node).kind != TreeKind::kSequence ||
+        if (last.role != PartRole::kThen || tree.node(last.node).kind != StructureKind::kSequence ||
             references[last.node] > 1) {
           break;
         }
         row.pop_back();
         const auto next = tree.children(last.node);
-        row.push_back({TreeRole::kThen, next[0].node});
+        row.push_back({PartRole::kThen, next[0].node});
         row.push_back(next[1]);
       }
     }
     for (size_t i = row.size(); i-- > 0;) {
-      stack.push_back({row[i].node, line.depth + 1, role_name(row[i].role)});
+      stack.push_back({row[i].node, line.depth + 1, role_words(row[i].role)});
     }
   }
   const FunctionFacts& f = *r.facts;

@@ -1,6 +1,6 @@
 // Unit tests of the structure tree: its nodes and roles, shared parts, and the
 // tree written back in the expression grammar, byte for byte.
-#include "output/structure_tree.h"
+#include "analysis/structure_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "io/native_reader.h"
 #include "io/number_scanner.h"
 #include "testkit/capped_sink.h"
+#include "testkit/tree_expression.h"
 #include "text/text.h"
 
 namespace {
@@ -58,13 +59,13 @@ Decomposed decompose(const std::string& input) {
   for (const uint32_t id : tree.below(root)) {
     const StructureTree::Node& n = tree.node(id);
     if (!d.outline.empty()) d.outline += " ";
-    d.outline += std::string(kind_name(n.kind)) + "@" + std::to_string(n.vertex);
+    d.outline += std::string(kind_words(n.kind)) + "@" + std::to_string(n.vertex);
     if (tree.children(id).empty()) continue;
     d.outline += "(";
     bool first = true;
     for (const StructureTree::Child& c : tree.children(id)) {
-      d.outline += (first ? "" : ",") + std::string(role_name(c.role)) + " " +
-                   std::string(kind_name(tree.node(c.node).kind)) + "@" +
+      d.outline += (first ? "" : ",") + std::string(role_words(c.role)) + " " +
+                   std::string(kind_words(tree.node(c.node).kind)) + "@" +
                    std::to_string(tree.node(c.node).vertex);
       first = false;
     }
@@ -111,7 +112,7 @@ TEST(StructureTree, RepeatedBranchesAreOneNode) {
   StructureTree& tree = analysed.tree;
   const uint32_t root = tree.node_of(1);
   EXPECT_EQ(tree.below(root).size(), 4u);  // the case, its condition, its branch, its join
-  EXPECT_EQ(tree.node(root).kind, TreeKind::kCase);
+  EXPECT_EQ(tree.node(root).kind, StructureKind::kCase);
   EXPECT_EQ(tree.branches(root), 1000u);
 }
 

@@ -4,41 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "decomposition/structure.h"
-#include "io/byte_stream.h"
-
-/// What a node of the tree is.
-enum class TreeKind {
-  kStatement,       ///< a plain vertex: "1"
-  kAlone,           ///< a vertex without arcs when visited: its text in parentheses
-  kSequence,        ///< "(2"
-  kIfThen,          ///< "(3"
-  kWhileLoop,       ///< "(4"
-  kPostTestedLoop,  ///< "(5"
-  kIfThenElse,      ///< "(6"
-  kCase,            ///< "(k + 4", k branches
-};
-
-/// What a child is to its node. The first child of a structure is the text
-/// its head had before: a sequence's first statement, a decision's
-/// condition, a post-tested loop's body.
-enum class TreeRole {
-  kFirst,
-  kCondition,
-  kThen,
-  kBranch,
-  kJoin,
-  kBody,
-  kTest,
-  kExit,
-  kInside,  ///< what a vertex alone holds
-};
-
-std::string_view kind_name(TreeKind kind);
-std::string_view role_name(TreeRole role);
+#include "decomposition/structure_kind.h"
 
 /// Every label is a node: a vertex's text after so many structures at it.
 /// A vertex starts as a statement; a structure whose head it is makes a new
@@ -52,14 +21,18 @@ class StructureTree : public StructureObserver {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   struct Child {
-    TreeRole role;
+    PartRole role;
     uint32_t node;
   };
   struct Node {
-    TreeKind kind;
+    StructureKind kind;
     uint32_t vertex;  ///< the statement's vertex, or the structure's head
     uint32_t first_child;
     uint32_t child_count;
+    /// For an if-then whose successors lead to each other: the vertex the
+    /// contraction took for the join, whose successors the head inherited,
+    /// which the text calls the body. 0 when both read it alike.
+    uint32_t contracted_join = 0;
   };
 
   /// For a graph of vertices 1..vertices.
@@ -70,6 +43,7 @@ class StructureTree : public StructureObserver {
   /// The node vertex v's label stands for now.
   uint32_t node_of(uint32_t vertex);
   const Node& node(uint32_t id) const { return nodes_[id]; }
+  /// The head's earlier text first, then the parts in text order.
   std::span<const Child> children(uint32_t id) const {
     const Node& n = nodes_[id];
     return {children_.data() + n.first_child, n.child_count};
@@ -89,7 +63,3 @@ class StructureTree : public StructureObserver {
   std::vector<Child> children_;
   std::vector<uint32_t> current_;  // by vertex number
 };
-
-/// The text below `root` in the expression grammar: the same bytes as the
-/// label it stands for, however long. Streamed, with a stack of its own.
-void write_tree_expression(const StructureTree& tree, uint32_t root, BufferedWriter& out);
