@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/function_analysis.h"
 #include "analysis/graph_analysis.h"
 #include "analysis/structure_tree.h"
 #include "driver/run.h"
@@ -44,9 +45,9 @@
 #include "io/native_reader.h"
 #include "io/native_writer.h"
 #include "io/number_scanner.h"
-#include "output/function_facts.h"
 #include "output/json_view.h"
 #include "output/line_view.h"
+#include "output/native_view.h"
 #include "output/picture.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
@@ -217,43 +218,61 @@ std::string capped_text(Write write) {
   return first_bytes(kSinkCap, write);
 }
 
+// What any view but the plain line may write for an input of `bytes`
+// bytes: linear in the input, whatever its names and shapes. The line holds
+// the expression, whose length the decomposition itself makes exponential;
+// JSON holds it only up to its limit.
+size_t view_bound(size_t bytes) { return 64 * bytes + (size_t{1} << 20); }
+
 // One function as the companion decomposes it: the store's invariants, the
-// work, the tree against the expression, and every view.
-void check_function(GraphData data, const std::string* name,
-                    const std::vector<std::string_view>* blocks) {
-  const GraphData input = data;
-  const uint32_t vertices = data.vertex_count;
-  const size_t arcs = data.arcs.size();
-  StructureTree tree(vertices);
-  const GraphAnalysis analysis(std::move(data), RunMemory::frugal(), GraphEnd::kRelease, &tree);
-  const std::string problems = store_invariant_violations(analysis.vertices(), /*exact=*/false);
+// work, the tree against the expression, where each block ended up, and
+// every view, each within its bound.
+void check_function(const FunctionAnalysis& r, size_t input_bytes) {
+  const std::string problems = store_invariant_violations(r.pass().vertices(), /*exact=*/false);
   FUZZ_CHECK(problems.empty(), "store invariant broken after the pass", problems);
-  check_linear_work(vertices, arcs, "a pass touched more list entries than linear work allows");
+  check_linear_work(r.vertices(), r.arcs(),
+                    "a pass touched more list entries than linear work allows");
   const std::string expression =
-      capped_text([&](BufferedWriter& out) { write_text(analysis.expression(), out); });
-  check_expression(expression, /*complete=*/expression.size() < kSinkCap);
-  const uint32_t root = tree.node_of(1);
+      capped_text([&](BufferedWriter& out) { write_text(r.expression(), out); });
+  const bool complete = expression.size() < kSinkCap;
+  check_expression(expression, complete);
+  FUZZ_CHECK(!complete || r.expression_bytes() == expression.size(),
+             "the expression's length is not what the tree counts");
   const std::string written_back =
-      capped_text([&](BufferedWriter& out) { write_tree_expression(tree, root, out); });
+      capped_text([&](BufferedWriter& out) { write_tree_expression(r.tree(), r.root(), out); });
   FUZZ_CHECK(written_back == expression, "the tree written back is not the expression",
              written_back.substr(0, 100) + " instead of " + expression.substr(0, 100));
+  const Leftover& left = r.leftover();
+  FUZZ_CHECK(left.place.size() == r.vertices(), "a block has no place");
+  for (const Leftover::Arc& arc : left.arcs) {
+    FUZZ_CHECK(arc.input_from >= 1 && arc.input_from <= r.vertices() && arc.count >= 1,
+               "an arc left names no block of the input");
+  }
 
-  const FunctionFacts facts = facts_of(analysis, tree, root, vertices, arcs);
-  const std::optional<std::string> native;
-  FunctionResult result{"fuzz", name, blocks, "", vertices, arcs, analysis, native};
-  result.tree = &tree;
-  result.root = root;
-  result.facts = &facts;
-  result.input = &input;
-  capped_text([&](BufferedWriter& out) {
-    LineView(out).function(result);
-    JsonView(out).function(result);
-    TreeView(out).function(result);
-    SummaryView summary(out, /*tab_separated=*/false);
-    summary.function(result);
-    summary.finish();
-    PictureView(out).function(result);
-  });
+  const ViewSettings settings;
+  const size_t bound = view_bound(input_bytes);
+  const auto check_view = [&](const char* name, auto write, size_t allowed) {
+    const size_t written = bytes_written(allowed, write);
+    FUZZ_CHECK(written <= allowed, "a view wrote more than its input allows", name);
+  };
+  capped_text([&](BufferedWriter& out) { LineView(out, settings).function(r); });
+  check_view(
+      "--json", [&](BufferedWriter& out) { JsonView(out, settings).function(r); },
+      bound + *settings.expression_limit);
+  check_view(
+      "--tree", [&](BufferedWriter& out) { TreeView(out).function(r); }, bound);
+  check_view(
+      "--summary",
+      [&](BufferedWriter& out) {
+        SummaryView summary(out, /*tab_separated=*/false);
+        summary.function(r);
+        summary.finish();
+      },
+      bound);
+  check_view(
+      "--dot", [&](BufferedWriter& out) { DotView(out).function(r); }, bound);
+  check_view(
+      "--emit-native", [&](BufferedWriter& out) { NativeView(out).function(r); }, bound);
 }
 
 struct DotFunctionChecks : FunctionSink {
@@ -276,10 +295,11 @@ struct DotFunctionChecks : FunctionSink {
                    back.graph.vertex_count == f.graph.vertex_count &&
                    back.graph.arcs == f.graph.arcs,
                "a function written as native input reads back as another graph");
-    const std::string name(f.name);
-    check_function(std::move(f.graph), &name, &f.blocks);
+    const FunctionAnalysis result("fuzz", std::move(f), RunMemory::frugal(), {.structure = true});
+    check_function(result, input_bytes);
   }
   void function_failed(std::string_view /*name*/, const InputError& /*why*/) override {}
+  size_t input_bytes = 0;
 };
 
 }  // namespace
@@ -288,6 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (detect_format(bytes) == InputFormat::kDot) {
     DotFunctionChecks checks;
+    checks.input_bytes = bytes.size();
     try {
       read_dot(bytes, {}, checks);
     } catch (const InputError&) {
@@ -321,6 +342,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MemorySource source(bytes);
   NumberScanner scanner(source);
-  check_function(read_native_graph(scanner).graph, nullptr, nullptr);
+  const FunctionAnalysis result("fuzz", read_native_graph(scanner).graph, RunMemory::frugal(),
+                                {.structure = true});
+  check_function(result, bytes.size());
   return 0;
 }

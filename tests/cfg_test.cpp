@@ -181,7 +181,9 @@ TEST(Companion, OptionsFollowTheUsualRules) {
   const ProgramResult file = run_companion({"--", "--json"});
   EXPECT_EQ(file.err, "isomorfismo-cfg: error: --json: cannot open: No such file or directory\n");
   // Options may follow the files.
-  EXPECT_EQ(run_companion({"-", "--json"}, "2 1 2").out.rfind("{\"file\":\"-\"", 0), 0u);
+  EXPECT_EQ(
+      run_companion({"-", "--json"}, "2 1 2").out.rfind("{\"schema_version\":1,\"file\":\"-\"", 0),
+      0u);
 }
 
 TEST(Companion, FailedWriteExitsOneWithMessage) {

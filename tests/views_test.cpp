@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ TEST(TreeView, NamesStructuresRolesAndBlocks) {
             "      then: statement EXIT\n");
 }
 
-// What the pass could not take apart is said: the arcs left, and the
-// vertices whose text the expression leaves out.
+// What the pass could not take apart is said: the parts it left, each with
+// the structure it stands for, the arcs between them with the block of the
+// input they leave, and the blocks whose text no part holds.
 TEST(TreeView, SaysWhatWasLeft) {
   const ProgramResult r = run_companion({"--tree"}, "6 1 2 1 3 2 6 3 4 3 5 4 6 5 6");
   EXPECT_EQ(r.out,
@@ -49,17 +51,81 @@ TEST(TreeView, SaysWhatWasLeft) {
             "    join: statement 6\n"
             "removed without text: 2\n");
   // A post-tested loop whose body is more than one statement: the body is
-  // folded into 2, which is left with an arc to itself and one out, and
-  // vertex 1 keeps none of it.
+  // folded into 2, which is left with an arc to itself and one out, both
+  // the arcs of 4, and vertex 1 keeps none of it.
   const ProgramResult loop = run_companion({"--tree"}, "5 1 2 2 3 3 4 4 2 4 5");
   EXPECT_EQ(loop.out,
             "-: 5 blocks, 5 arcs, v(G) 2, not reduced, essential complexity 2, depth 1\n"
             "statement 1\n"
-            "left: 3 arcs among 1, 2, 5\n"
-            "  1 -> 2\n"
-            "  2 -> 2\n"
-            "  2 -> 5\n"
-            "removed without text: 2, 3, 4, 5\n");
+            "left: 3 arcs among 3 parts\n"
+            "  [1] 1, in the tree above\n"
+            "  [2] sequence at 2\n"
+            "    first: statement 2\n"
+            "    then: statement 3\n"
+            "    then: statement 4\n"
+            "  [3] statement 5\n"
+            "  [1] -> [2]\n"
+            "  [2] -> [2], from 4\n"
+            "  [2] -> [3], from 4\n");
+  // A part cut off from the entry: its essential complexity counts its own
+  // blocks only, 2 arcs among 3 blocks.
+  const ProgramResult cut_off = run_companion({"--tree"}, "6 1 2 2 6 2 5 3 5 4 5 5 4 5 3");
+  EXPECT_EQ(cut_off.out,
+            "-: 6 blocks, 7 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+            "sequence at 1\n"
+            "  first: statement 1\n"
+            "  then: statement 2\n"
+            "  then: statement 6\n"
+            "left: 2 arcs among 3 parts\n"
+            "  [1] statement 3\n"
+            "  [2] statement 4\n"
+            "  [3] if-then-else at 5\n"
+            "    condition: #1 statement 5\n"
+            "    branch: statement 4\n"
+            "    branch: statement 3\n"
+            "    join: #1 again\n"
+            "  [3] -> [2], to a block the contraction removed\n"
+            "  [3] -> [1], to a block the contraction removed\n");
+}
+
+// An if-then whose two successors lead to each other: the text takes for the
+// body the successor that leads first to the other, the contraction the one
+// that only the decision enters. The tree keeps the text's roles, says which
+// join the contraction took, and the arc left points at the block it removed.
+TEST(TreeView, AnIfThenReadTwoWays) {
+  const std::string text_join_4 =
+      "-: 4 blocks, 5 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+      "if-then at 1, contracted with 2 as its join\n"
+      "  condition: statement 1\n"
+      "  then: sequence at 2\n"
+      "    first: statement 2\n"
+      "    then: statement 3\n"
+      "  join: statement 4\n"
+      "left: 1 arcs among 2 parts\n"
+      "  [1] 1, in the tree above\n"
+      "  [2] 4, in the tree above\n"
+      "  [1] -> [2], from 3, to a block the contraction removed\n";
+  const std::string text_join_2 =
+      "-: 4 blocks, 5 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+      "if-then at 1, contracted with 4 as its join\n"
+      "  condition: statement 1\n"
+      "  then: statement 4\n"
+      "  join: sequence at 2\n"
+      "    first: statement 2\n"
+      "    then: statement 3\n"
+      "left: 1 arcs among 2 parts\n"
+      "  [1] 1, in the tree above\n"
+      "  [2] 2, in the tree above\n"
+      "  [1] -> [2], from 4, to a block the contraction removed\n";
+  // The order of 1's arcs decides; the order of the others does not.
+  for (const auto& [arcs, expected] :
+       std::vector<std::pair<std::string, std::string>>{{"4 1 2 1 4 2 3 3 4 4 2", text_join_4},
+                                                        {"4 4 2 3 4 2 3 1 2 1 4", text_join_4},
+                                                        {"4 1 4 1 2 2 3 3 4 4 2", text_join_2},
+                                                        {"4 1 4 4 2 1 2 3 4 2 3", text_join_2}}) {
+    const ProgramResult r = run_companion({"--tree"}, arcs);
+    EXPECT_EQ(r.out, expected) << arcs;
+  }
 }
 
 // A branch repeated over parallel arcs is written once and named after.
@@ -122,6 +188,36 @@ std::string expression_of(const nlohmann::json& nodes, size_t id) {
   return text + ")";
 }
 
+// The vertices of the nodes below `id` that `seen` has not met, marked as met.
+void vertices_below(const nlohmann::json& nodes, size_t id, std::vector<char>& seen,
+                    std::set<uint64_t>& vertices) {
+  if (seen[id]) return;
+  seen[id] = 1;
+  vertices.insert(nodes.at(id)["vertex"].get<uint64_t>());
+  for (const nlohmann::json& child : nodes.at(id)["children"]) {
+    vertices_below(nodes, child["node"].get<size_t>(), seen, vertices);
+  }
+}
+
+// Every block is in one place: in the expression (below the root), in a
+// part the pass left, or removed without text.
+void expect_every_block_in_one_place(const nlohmann::json& object) {
+  const nlohmann::json& nodes = object["tree"]["nodes"];
+  std::vector<char> seen(nodes.size(), 0);
+  std::set<uint64_t> in_expression, in_parts;
+  vertices_below(nodes, object["tree"]["root"], seen, in_expression);
+  for (const nlohmann::json& part : object["left"]["parts"]) {
+    vertices_below(nodes, part["node"], seen, in_parts);
+  }
+  std::vector<int> places(object["vertices"].get<size_t>() + 1, 0);
+  for (const uint64_t v : in_expression) ++places[v];
+  for (const uint64_t v : in_parts) places[v] += in_expression.count(v) == 0;
+  for (const nlohmann::json& v : object["removed_without_text"]) ++places[v.get<size_t>()];
+  for (size_t v = 1; v < places.size(); ++v) {
+    EXPECT_EQ(places[v], 1) << object["function"] << " block " << object["blocks"][v - 1];
+  }
+}
+
 TEST(JsonView, TheTreeGivesTheExpressionBack) {
   std::vector<std::string> files = {"--json", kFixtures + "functions.c.cfg.dot",
                                     kFixtures + "overloads.cpp.cfg.dot"};
@@ -136,10 +232,35 @@ TEST(JsonView, TheTreeGivesTheExpressionBack) {
     EXPECT_EQ(expression_of(tree["nodes"], tree["root"]), object["expression"])
         << object["function"];
     EXPECT_EQ(object["reduced"].get<bool>(), object["left"]["arcs"].empty());
+    EXPECT_EQ(object["blocks"].size(), object["vertices"].get<size_t>());
+    EXPECT_EQ(object["expression_bytes"].get<size_t>(),
+              object["expression"].get<std::string>().size());
+    expect_every_block_in_one_place(object);
     EXPECT_EQ(object["cyclomatic"].get<int>(),
               object["arcs"].get<int>() - object["vertices"].get<int>() + 2);
   }
   EXPECT_EQ(functions, 15 + 6 + 21);
+}
+
+// An expression longer than the limit is left out of the JSON, its length
+// kept: the tree beside it says the same in linear size.
+TEST(JsonView, LeavesOutAnExpressionLongerThanTheLimit) {
+  const std::string loop = "4 1 2 2 3 3 2 2 4";  // C(G): 1(21(4(1)(1)))
+  for (const auto& [limit, written] :
+       std::vector<std::pair<std::string, bool>>{{"--expression-limit=14", true},
+                                                 {"--expression-limit=13", false},
+                                                 {"--expression-limit=none", true},
+                                                 {"--expression-limit=0", false}}) {
+    const ProgramResult r = run_companion({"--json", limit}, loop);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    const nlohmann::json object = nlohmann::json::parse(r.out);
+    EXPECT_EQ(object["expression_bytes"], 14) << limit;
+    if (written) {
+      EXPECT_EQ(object["expression"], "1(21(4(1)(1)))") << limit;
+    } else {
+      EXPECT_TRUE(object["expression"].is_null()) << limit;
+    }
+  }
 }
 
 TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
@@ -151,11 +272,11 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
             "function    blocks  arcs  v(G)  reduced  left  dropped  depth\n"
             "if_else          7     7     2      yes     0        0      5\n"
             "do_while         6     6     2      yes     0        4      2\n"
-            "loop_break       9    10     3       no     7        7      2\n");
+            "loop_break       9    10     3       no     7        0      2\n");
   const ProgramResult tsv = run_companion({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
             "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
-            "loop_break\t9\t10\t3\tno\t7\t7\t2\n");
+            "loop_break\t9\t10\t3\tno\t7\t0\t2\n");
 }
 
 // A tab or a line break in a name would split a record of the line views;
@@ -176,8 +297,8 @@ TEST(LineViews, NamesWithTabsAndLineBreaksStayOnTheirLine) {
   }
 }
 
-// The picture is DOT that Graphviz reads: the input's blocks and arcs, and
-// the arcs left drawn again.
+// The picture is DOT that Graphviz reads: the input's blocks and arcs, those
+// behind the arcs left in red.
 TEST(PictureView, IsTheInputGraphWithItsStructures) {
   const ProgramResult r =
       run_companion({"--dot", "-F", "loop_break", kFixtures + "functions.c.cfg.dot"});
@@ -195,7 +316,7 @@ TEST(PictureView, IsTheInputGraphWithItsStructures) {
   } count;
   read_dot(r.out, {}, count);
   EXPECT_EQ(count.vertices, 9u);
-  EXPECT_EQ(count.arcs, 10u + 7u);
+  EXPECT_EQ(count.arcs, 10u);
 }
 
 TEST(PictureView, SvgIsDrawnForOneFunction) {

@@ -1,6 +1,7 @@
 #include "analysis/structure_tree.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 StructureTree::StructureTree(uint32_t vertices) : current_(size_t{vertices} + 1, kNone) {}
@@ -34,6 +35,13 @@ void StructureTree::on_structure(const Structure& s) {
 std::vector<uint32_t> StructureTree::below(uint32_t root) const {
   std::vector<uint32_t> order;
   std::vector<char> seen(nodes_.size(), 0);
+  below(root, seen, order);
+  return order;
+}
+
+void StructureTree::below(uint32_t root, std::vector<char>& seen,
+                          std::vector<uint32_t>& order) const {
+  if (seen[root]) return;
   // Each node is pushed again once its children are done.
   std::vector<std::pair<uint32_t, bool>> stack{{root, false}};
   while (!stack.empty()) {
@@ -51,16 +59,50 @@ std::vector<uint32_t> StructureTree::below(uint32_t root) const {
       if (!seen[it->node]) stack.push_back({it->node, false});
     }
   }
-  return order;
 }
 
-size_t StructureTree::depth(uint32_t root) const {
+size_t StructureTree::depth(uint32_t root, std::span<const uint32_t> order) const {
   // Children are made before their parents, so their depths are known first.
   std::vector<uint32_t> depth(nodes_.size(), 0);
-  for (const uint32_t id : below(root)) {
+  for (const uint32_t id : order) {
     uint32_t deepest = 0;
     for (const Child& c : children(id)) deepest = std::max(deepest, depth[c.node]);
     depth[id] = deepest + 1;
   }
   return depth[root];
+}
+
+namespace {
+
+uint64_t saturating_add(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+}  // namespace
+
+uint64_t StructureTree::text_bytes(uint32_t root, std::span<const uint32_t> order) const {
+  std::vector<uint64_t> bytes(nodes_.size(), 0);
+  for (const uint32_t id : order) {
+    const Node& n = nodes_[id];
+    if (n.kind == StructureKind::kStatement) {
+      bytes[id] = 1;
+      continue;
+    }
+    const KindEntry& entry = kind_entry(n.kind);
+    const std::span<const Child> kids = children(id);
+    uint64_t total = 1;  // the closing parenthesis
+    if (n.kind == StructureKind::kAlone) {
+      total = saturating_add(2, bytes[kids[0].node]);
+      bytes[id] = total;
+      continue;
+    }
+    total = saturating_add(total, n.kind == StructureKind::kCase
+                                      ? 1 + std::to_string(uint64_t{kids.size() - 2} + 4).size()
+                                      : entry.opening.size());
+    total = saturating_add(total, bytes[kids[0].node]);
+    for (size_t i = 1; i < kids.size(); ++i) {
+      total = saturating_add(total, bytes[kids[i].node]);
+      if (entry.parts_in_parentheses) total = saturating_add(total, 2);
+    }
+    bytes[id] = total;
+  }
+  return bytes[root];
 }

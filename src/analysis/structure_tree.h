@@ -55,8 +55,18 @@ class StructureTree : public StructureObserver {
   /// The nodes below `root`, itself included, each once: children before
   /// their parents.
   std::vector<uint32_t> below(uint32_t root) const;
+  /// The same for several roots in turn: appends to `order` the nodes below
+  /// `root` that `seen` (one flag a node, kept by the caller across calls)
+  /// has not marked yet, and marks them. Each node costs once over all calls.
+  void below(uint32_t root, std::vector<char>& seen, std::vector<uint32_t>& order) const;
   /// The longest path from `root` down to a statement, counted in nodes.
-  size_t depth(uint32_t root) const;
+  /// `order` holds every node below root, children before parents.
+  size_t depth(uint32_t root, std::span<const uint32_t> order) const;
+  size_t depth(uint32_t root) const { return depth(root, below(root)); }
+  /// The length of the text `root` stands for, in bytes, counted without
+  /// writing it; UINT64_MAX when it is at least that long.
+  uint64_t text_bytes(uint32_t root, std::span<const uint32_t> order) const;
+  uint64_t text_bytes(uint32_t root) const { return text_bytes(root, below(root)); }
 
  private:
   std::vector<Node> nodes_;

@@ -1,29 +1,24 @@
 #include "cfg/companion.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
-#include "analysis/graph_analysis.h"
-#include "analysis/structure_tree.h"
+#include "analysis/function_analysis.h"
 #include "graphviz/dot_reader.h"
+#include "graphviz/svg_render.h"
 #include "io/byte_stream.h"
 #include "io/native_reader.h"
-#include "io/native_writer.h"
 #include "io/number_scanner.h"
-#include "output/function_facts.h"
+#include "io/whole_file.h"
 #include "output/json_view.h"
 #include "output/line_view.h"
+#include "output/native_view.h"
 #include "output/picture.h"
 #include "output/summary_view.h"
-#include "output/svg.h"
 #include "output/tree_view.h"
 
 namespace {
@@ -38,27 +33,24 @@ std::string located(const std::string& file, const InputError& error) {
   return place + ": " + error.detail();
 }
 
-// The whole input: DOT is parsed from memory, and both formats are told
-// apart by their first bytes.
-std::optional<std::string> read_all(const std::string& file, std::string& failure) {
-  const bool standard_input = file == "-";
-  const int fd = standard_input ? STDIN_FILENO : open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    failure = file + ": cannot open: " + std::strerror(errno);
-    return std::nullopt;
+std::unique_ptr<FunctionView> view_of(const CfgOptions& options, const ViewSettings& settings,
+                                      BufferedWriter& out) {
+  switch (options.view) {
+    case CfgView::kLines:
+      // --emit-native alone writes the graphs in place of the lines.
+      if (options.emit_native) return std::make_unique<NativeView>(out);
+      return std::make_unique<LineView>(out, settings);
+    case CfgView::kJson:
+      return std::make_unique<JsonView>(out, settings);
+    case CfgView::kTree:
+      return std::make_unique<TreeView>(out);
+    case CfgView::kDot:
+      return std::make_unique<DotView>(out);
+    case CfgView::kSummary:
+    case CfgView::kSummaryTsv:
+      return std::make_unique<SummaryView>(out, options.view == CfgView::kSummaryTsv);
   }
-  std::optional<std::string> text(std::in_place);
-  FdSource source(fd, "cannot read");
-  try {
-    text->reserve(source.bytes_left_hint());
-    char chunk[1 << 16];
-    for (size_t got; (got = source.read(chunk, sizeof chunk)) != 0;) text->append(chunk, got);
-  } catch (const StreamError& e) {
-    failure = file + ": " + e.what();
-    text.reset();
-  }
-  if (!standard_input) close(fd);
-  return text;
+  return nullptr;
 }
 
 class Companion : public FunctionSink {
@@ -66,30 +58,17 @@ class Companion : public FunctionSink {
   Companion(const CfgOptions& options, OutputSink& sink,
             const std::function<void(const std::string&)>& report)
       : options_(options), out_(sink), report_(report), memory_(RunMemory::probe()) {
-    switch (options.view) {
-      case CfgView::kLines:
-        view_ = std::make_unique<LineView>(out_);
-        break;
-      case CfgView::kJson:
-        view_ = std::make_unique<JsonView>(out_);
-        break;
-      case CfgView::kTree:
-        view_ = std::make_unique<TreeView>(out_);
-        break;
-      case CfgView::kPicture:
-        view_ = std::make_unique<PictureView>(out_);
-        break;
-      case CfgView::kSummary:
-      case CfgView::kSummaryTsv:
-        view_ = std::make_unique<SummaryView>(out_, options.view == CfgView::kSummaryTsv);
-        break;
-    }
+    settings_.several_files = options.files.size() > 1;
+    settings_.native_in_json = options.emit_native;
+    settings_.expression_limit = options.expression_limit;
+    view_ = view_of(options, settings_, out_);
+    parts_ = view_->reads();
+    if (!options.svg.empty()) parts_ |= {.structure = true};  // the picture
   }
 
   bool run() {
     std::vector<std::string> files = options_.files;
     if (files.empty()) files.emplace_back("-");
-    several_ = files.size() > 1;
     for (const std::string& file : files) read_input(file);
     for (const std::string& name : options_.functions) {
       if (found_.count(name) == 0) fail("no function " + name + " in the input");
@@ -106,19 +85,24 @@ class Companion : public FunctionSink {
 
   void function(FunctionGraph&& f) override {
     const std::string name(f.name);
-    if (!options_.functions.empty() && options_.functions.count(name) == 0) return;
-    found_.insert(name);
-    decompose(std::move(f.graph), &name, &f.blocks, name);
+    if (!chosen(name)) return;
+    analyse(
+        [&] { return std::make_unique<FunctionAnalysis>(file_, std::move(f), memory_, parts_); },
+        "function " + name);
   }
 
   void function_failed(std::string_view function, const InputError& why) override {
-    const std::string name(function);
-    if (!options_.functions.empty() && options_.functions.count(name) == 0) return;
-    found_.insert(name);
+    if (!chosen(std::string(function))) return;
     fail(located(file_, why));
   }
 
  private:
+  bool chosen(const std::string& name) {
+    if (!options_.functions.empty() && options_.functions.count(name) == 0) return false;
+    found_.insert(name);
+    return true;
+  }
+
   void fail(const std::string& line) {
     ok_ = false;
     report_(line);
@@ -127,7 +111,7 @@ class Companion : public FunctionSink {
   void read_input(const std::string& file) {
     file_ = file;
     std::string failure;
-    const std::optional<std::string> text = read_all(file, failure);
+    const std::optional<std::string> text = read_whole_file(file, failure);
     if (!text) {
       fail(failure);
       return;
@@ -151,58 +135,29 @@ class Companion : public FunctionSink {
     NumberScanner scanner(source);
     NativeGraph read = read_native_graph(scanner, memory_.arc_room(text.size()));
     if (const std::optional<InputError> cut = early_end(read)) throw *cut;
-    decompose(std::move(read.graph), nullptr, nullptr, several_ ? file_ : "");
+    analyse(
+        [&] {
+          return std::make_unique<FunctionAnalysis>(file_, std::move(read.graph), memory_, parts_);
+        },
+        "graph");
   }
 
-  void decompose(GraphData graph, const std::string* name,
-                 const std::vector<std::string_view>* blocks, const std::string& label) {
-    std::optional<std::string> native;
-    // --emit-native alone writes the graph in place of the lines.
-    const bool native_only = options_.emit_native && options_.view == CfgView::kLines;
-    if (options_.emit_native) {
-      native = native_text(graph);
-      if (native_only) {
-        if (emitted_++ != 0) out_.write("\n");
-        out_.write(*native);
-        if (options_.svg.empty()) return;
-      }
-    }
-    const uint32_t vertices = graph.vertex_count;
-    const size_t arcs = graph.arcs.size();
-    // The views of the structure follow the pass as it goes; the picture
-    // draws the arcs as read, so it keeps a copy of them.
-    const bool drawn = options_.view == CfgView::kPicture || !options_.svg.empty();
-    const bool structured = options_.view != CfgView::kLines || drawn;
-    std::optional<GraphData> input;
-    if (drawn) input = graph;
+  // Every view reads the same result; --svg draws the first function.
+  template <typename Make>
+  void analyse(Make make, const std::string& what) {
     try {
-      std::optional<StructureTree> tree;
-      if (structured) tree.emplace(vertices);
-      const GraphAnalysis analysis(std::move(graph), memory_, GraphEnd::kRelease,
-                                   tree ? &*tree : nullptr);
-      FunctionResult result{file_, name, blocks, label, vertices, arcs, analysis, native};
-      std::optional<FunctionFacts> facts;
-      if (tree) {
-        result.tree = &*tree;
-        result.root = tree->node_of(1);
-        facts = facts_of(analysis, *tree, result.root, vertices, arcs);
-        result.facts = &*facts;
-        result.input = input ? &*input : nullptr;
-      }
-      if (!native_only) view_->function(result);
-      if (!options_.svg.empty()) draw(result);
+      const std::unique_ptr<FunctionAnalysis> result = make();
+      view_->function(*result);
+      if (!options_.svg.empty()) draw(*result, what);
     } catch (const std::bad_alloc&) {
-      fail(file_ + (name != nullptr ? ": function " + *name : "") + ": out of memory");
+      fail(file_ + (what == "graph" ? "" : ": " + what) + ": out of memory");
     }
   }
 
-  // --svg draws one function: the first, when there are several.
-  void draw(const FunctionResult& result) {
-    const std::string what =
-        file_ + ": " + (result.function ? "function " + *result.function : "graph");
+  void draw(const FunctionAnalysis& result, const std::string& what) {
     if (drawings_++ != 0) return;  // counted, and said once at the end
-    if (result.vertices > kMostBlocksToDraw) {
-      fail(what + ": " + std::to_string(result.vertices) +
+    if (result.vertices() > kMostBlocksToDraw) {
+      fail(file_ + ": " + what + ": " + std::to_string(result.vertices()) +
            " blocks, too many to lay out (at most " + std::to_string(kMostBlocksToDraw) +
            "); --dot writes the picture for another layout tool");
       return;
@@ -216,11 +171,11 @@ class Companion : public FunctionSink {
   BufferedWriter out_;
   const std::function<void(const std::string&)>& report_;
   RunMemory memory_;
+  ViewSettings settings_;
   std::unique_ptr<FunctionView> view_;
+  ResultParts parts_;
   std::string file_;
-  bool several_ = false;
   bool ok_ = true;
-  size_t emitted_ = 0;
   size_t drawings_ = 0;
   std::set<std::string> found_;
 };

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ const char* const kCfgUsage =
     "      --dot                each function drawn over its graph, as Graphviz DOT\n"
     "      --svg=FILE           that picture of the one function read, laid out, as SVG\n"
     "      --emit-native        write each function's graph in the native format\n"
+    "      --expression-limit=N|none\n"
+    "                           the longest expression --json writes, in bytes\n"
+    "                           (default: 1048576); a longer one is null\n"
     "  -h, --help               show this and exit\n"
     "  -V, --version            show the version and exit\n"
     "\n"
@@ -34,7 +38,7 @@ const char* const kCfgUsage =
 
 namespace {
 
-enum LongOnly { kJson = 1000, kEmitNative, kTree, kSummary, kDot, kSvg };
+enum LongOnly { kJson = 1000, kEmitNative, kTree, kSummary, kDot, kSvg, kExpressionLimit };
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
 // not know, at the value of a long option given an argument it takes none
@@ -55,6 +59,17 @@ std::string option_error(const option* options, int optopt, const std::string& l
   return "unknown option '" + name + "'";
 }
 
+// A count of bytes, or "none".
+std::optional<uint64_t> byte_limit(const std::string& arg) {
+  if (arg == "none") return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
+  if (arg.empty() || error != std::errc() || end != arg.data() + arg.size()) {
+    throw UsageError("--expression-limit takes a number of bytes or none, not '" + arg + "'");
+  }
+  return value;
+}
+
 }  // namespace
 
 CfgOptions parse_options(int argc, char** argv) {
@@ -68,6 +83,7 @@ CfgOptions parse_options(int argc, char** argv) {
       {"summary", optional_argument, nullptr, kSummary},
       {"dot", no_argument, nullptr, kDot},
       {"svg", required_argument, nullptr, kSvg},
+      {"expression-limit", required_argument, nullptr, kExpressionLimit},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -115,10 +131,13 @@ CfgOptions parse_options(int argc, char** argv) {
         }
         break;
       case kDot:
-        options.view = CfgView::kPicture;
+        options.view = CfgView::kDot;
         break;
       case kSvg:
         options.svg = arg;
+        break;
+      case kExpressionLimit:
+        options.expression_limit = byte_limit(arg);
         break;
       case 'h':
         options.help = true;

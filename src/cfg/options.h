@@ -1,6 +1,7 @@
 // The companion command's options.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,7 +10,7 @@
 #include "graphviz/dot_reader.h"
 #include "io/input_format.h"
 
-enum class CfgView { kLines, kJson, kTree, kPicture, kSummary, kSummaryTsv };
+enum class CfgView { kLines, kJson, kTree, kDot, kSummary, kSummaryTsv };
 
 struct CfgOptions {
   std::optional<InputFormat> format;  ///< none: detected from each input
@@ -17,6 +18,8 @@ struct CfgOptions {
   std::set<std::string> functions;  ///< only these, when not empty
   CfgView view = CfgView::kLines;
   bool emit_native = false;
+  /// The longest expression --json writes whole; none: no limit.
+  std::optional<uint64_t> expression_limit = uint64_t{1} << 20;
   std::string svg;  ///< a file to draw the picture in, when not empty
   bool help = false;
   bool version = false;

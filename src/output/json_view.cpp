@@ -1,137 +1,105 @@
 #include "output/json_view.h"
 
-#include "output/json.h"
+#include <vector>
+
+#include "io/native_writer.h"
+#include "output/json_writer.h"
 #include "text/text.h"
 
 namespace {
 
-void write_blocks(BufferedWriter& out, const FunctionResult& r,
-                  const std::vector<uint32_t>& vertices) {
-  out.write("[");
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    if (i != 0) out.write(",");
-    write_json_string(out, r.block(vertices[i]));
+void write_vertices(JsonWriter& json, const std::vector<uint32_t>& vertices) {
+  json.begin_array();
+  for (const uint32_t v : vertices) json.number(uint64_t{v});
+  json.end_array();
+}
+
+void write_left(JsonWriter& json, const Leftover& left, const std::vector<uint32_t>& number) {
+  json.key("left").begin_object().key("parts").begin_array();
+  for (const Leftover::Part& part : left.parts) {
+    json.begin_object().key("vertex").number(uint64_t{part.vertex});
+    json.key("node").number(uint64_t{number[part.node]});
+    json.key("input_from").number(uint64_t{part.input_from});
+    json.key("removed").boolean(part.removed).end_object();
   }
-  out.write("]");
+  json.end_array().key("arcs").begin_array();
+  for (const Leftover::Arc& arc : left.arcs) {
+    for (uint32_t k = 0; k < arc.count; ++k) {
+      json.begin_array().number(uint64_t{arc.from}).number(uint64_t{arc.to}).end_array();
+    }
+  }
+  json.end_array().end_object();
+}
+
+// The nodes below vertex 1's, then those below each left part, numbered
+// from 0 in that order with children before parents, each once.
+void write_tree(JsonWriter& json, const FunctionAnalysis& r, const std::vector<uint32_t>& nodes,
+                const std::vector<uint32_t>& number) {
+  const StructureTree& tree = r.tree();
+  json.key("tree").begin_object().key("root").number(uint64_t{number[r.root()]});
+  json.key("nodes").begin_array();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const StructureTree::Node& n = tree.node(nodes[i]);
+    json.begin_object().key("id").number(uint64_t{i});
+    json.key("kind").string(kind_words(n.kind));
+    json.key("vertex").number(uint64_t{n.vertex});
+    if (n.kind == StructureKind::kCase)
+      json.key("branches").number(uint64_t{tree.branches(nodes[i])});
+    if (n.contracted_join != 0) json.key("contracted_join").number(uint64_t{n.contracted_join});
+    json.key("children").begin_array();
+    for (const StructureTree::Child& c : tree.children(nodes[i])) {
+      json.begin_object().key("role").string(role_words(c.role));
+      json.key("node").number(uint64_t{number[c.node]}).end_object();
+    }
+    json.end_array().end_object();
+  }
+  json.end_array().end_object();
 }
 
 }  // namespace
 
-// The numbers, what was left, and the tree: its nodes below vertex 1's,
-// numbered from 0 with children before parents, each once.
-void JsonView::write_structure(const FunctionResult& r) {
-  const FunctionFacts& f = *r.facts;
-  const StructureTree& tree = *r.tree;
-  out_.write(",");
-  write_json_key(out_, "cyclomatic");
-  out_.write(std::to_string(f.cyclomatic));
-  out_.write(",");
-  write_json_key(out_, "essential");
-  out_.write(std::to_string(f.essential));
-  out_.write(",");
-  write_json_key(out_, "depth");
-  write_json_number(out_, f.depth);
-  out_.write(",");
-  write_json_key(out_, "left");
-  out_.write("{");
-  write_json_key(out_, "vertices");
-  write_blocks(out_, r, f.left_vertices);
-  out_.write(",");
-  write_json_key(out_, "arcs");
-  out_.write("[");
-  for (size_t i = 0; i < f.left_arcs.size(); ++i) {
-    if (i != 0) out_.write(",");
-    out_.write("[");
-    write_json_string(out_, r.block(f.left_arcs[i].first));
-    out_.write(",");
-    write_json_string(out_, r.block(f.left_arcs[i].second));
-    out_.write("]");
-  }
-  out_.write("]},");
-  write_json_key(out_, "removed_without_text");
-  write_blocks(out_, r, f.removed_without_text);
-  out_.write(",");
-  write_json_key(out_, "tree");
-  const std::vector<uint32_t> nodes = tree.below(r.root);
-  std::vector<uint32_t> number(tree.size(), 0);
-  for (size_t i = 0; i < nodes.size(); ++i) number[nodes[i]] = static_cast<uint32_t>(i);
-  out_.write("{");
-  write_json_key(out_, "root");
-  write_json_number(out_, number[r.root]);
-  out_.write(",");
-  write_json_key(out_, "nodes");
-  out_.write("[");
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const StructureTree::Node& n = tree.node(nodes[i]);
-    if (i != 0) out_.write(",");
-    out_.write("{");
-    write_json_key(out_, "id");
-    write_json_number(out_, i);
-    out_.write(",");
-    write_json_key(out_, "kind");
-    write_json_string(out_, kind_words(n.kind));
-    out_.write(",");
-    write_json_key(out_, "block");
-    write_json_string(out_, r.block(n.vertex));
-    if (n.kind == StructureKind::kCase) {
-      out_.write(",");
-      write_json_key(out_, "branches");
-      write_json_number(out_, tree.branches(nodes[i]));
-    }
-    out_.write(",");
-    write_json_key(out_, "children");
-    out_.write("[");
-    bool first = true;
-    for (const StructureTree::Child& c : tree.children(nodes[i])) {
-      if (!first) out_.write(",");
-      first = false;
-      out_.write("{");
-      write_json_key(out_, "role");
-      write_json_string(out_, role_words(c.role));
-      out_.write(",");
-      write_json_key(out_, "node");
-      write_json_number(out_, number[c.node]);
-      out_.write("}");
-    }
-    out_.write("]}");
-  }
-  out_.write("]}");
-}
-
-void JsonView::function(const FunctionResult& result) {
-  out_.write("{");
-  write_json_key(out_, "file");
-  write_json_string(out_, result.file);
-  out_.write(",");
-  write_json_key(out_, "function");
-  if (result.function != nullptr) {
-    write_json_string(out_, *result.function);
+void JsonView::function(const FunctionAnalysis& r) {
+  JsonWriter json(out_);
+  json.begin_object().key("schema_version").number(uint64_t{1});
+  json.key("file").string(r.file());
+  json.key("function");
+  if (r.name()) {
+    json.string(*r.name());
   } else {
-    out_.write("null");
+    json.null();
   }
-  out_.write(",");
-  write_json_key(out_, "vertices");
-  write_json_number(out_, result.vertices);
-  out_.write(",");
-  write_json_key(out_, "arcs");
-  write_json_number(out_, result.arcs);
-  out_.write(",");
-  // Only parentheses and digits: the text goes into the string as it is.
-  write_json_key(out_, "expression");
-  out_.write("\"");
-  write_text(result.analysis.expression(), out_);
-  out_.write("\",");
-  const size_t remaining = result.analysis.remaining_arcs();
-  write_json_key(out_, "reduced");
-  write_json_bool(out_, remaining == 0);
-  out_.write(",");
-  write_json_key(out_, "remaining_arcs");
-  write_json_number(out_, remaining);
-  if (result.tree != nullptr) write_structure(result);
-  if (result.native) {
-    out_.write(",");
-    write_json_key(out_, "native");
-    write_json_string(out_, *result.native);
+  json.key("vertices").number(uint64_t{r.vertices()});
+  json.key("arcs").number(uint64_t{r.arcs()});
+  json.key("blocks").begin_array();
+  for (const std::string_view block : r.blocks()) json.string(block);
+  json.end_array();
+  const uint64_t bytes = r.expression_bytes();
+  json.key("expression");
+  if (!settings_.expression_limit || bytes <= *settings_.expression_limit) {
+    // Only parentheses and digits: the text goes into the string as it is.
+    BufferedWriter& out = json.raw_value();
+    out.write("\"");
+    write_text(r.expression(), out);
+    out.write("\"");
+  } else {
+    json.null();
   }
-  out_.write("}\n");
+  json.key("expression_bytes").number(bytes);
+  const Leftover& left = r.leftover();
+  json.key("reduced").boolean(left.reduced());
+  json.key("remaining_arcs").number(uint64_t{left.arc_count});
+  const PassMeasures& m = r.measures();
+  json.key("cyclomatic").number(m.cyclomatic);
+  json.key("essential").number(m.essential);
+  json.key("depth").number(uint64_t{m.depth});
+
+  const std::vector<uint32_t>& nodes = left.nodes;
+  std::vector<uint32_t> number(r.tree().size(), 0);
+  for (size_t i = 0; i < nodes.size(); ++i) number[nodes[i]] = static_cast<uint32_t>(i);
+  write_left(json, left, number);
+  json.key("removed_without_text");
+  write_vertices(json, left.removed_without_text);
+  write_tree(json, r, nodes, number);
+  if (settings_.native_in_json) json.key("native").string(native_text(r.graph()));
+  json.end_object().end_line();
 }

@@ -2,21 +2,32 @@
 #pragma once
 
 #include "io/byte_stream.h"
-#include "output/function_result.h"
+#include "output/function_view.h"
 
-/// {"file", "function", "vertices", "arcs", "expression", "reduced",
-/// "remaining_arcs"}; with the tree, "cyclomatic", "essential", "depth",
-/// "left" {"vertices", "arcs"}, "removed_without_text" and "tree" {"root",
-/// "nodes": [{"id", "kind", "block", "branches" for a case, "children":
-/// [{"role", "node"}]}]}, each node once; and "native" when asked for.
-/// "function" is null for native input; the expression is streamed into the
-/// object, never held.
+/// One object a function:
+///   "schema_version": 1, "file", "function" (null for native input),
+///   "vertices", "arcs", "blocks" (vertex v's name at v - 1: every other
+///   field names a block by its vertex number), "expression" (null when
+///   longer than the limit), "expression_bytes", "reduced",
+///   "remaining_arcs", "cyclomatic", "essential", "depth",
+///   "left": {"parts": [{"vertex", "node", "input_from" (the block of the
+///   input whose arcs the part's are), "removed" (by a contraction, which
+///   left arcs pointing at it)}], "arcs": [[from, to]...], a parallel arc
+///   repeated},
+///   "removed_without_text": [vertex...],
+///   "tree": {"root", "nodes": [{"id", "kind", "vertex", "branches" (a
+///   case), "contracted_join" (an if-then the contraction read otherwise),
+///   "children": [{"role", "node"}]}]}, children before parents, each node
+///   once, the left parts' subtrees after vertex 1's;
+///   and "native" when asked for.
+/// The expression is streamed into the object, never held; every other
+/// field is linear in the graph.
 class JsonView : public FunctionView {
  public:
-  explicit JsonView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionResult& result) override;
+  JsonView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
+  void function(const FunctionAnalysis& result) override;
 
  private:
-  void write_structure(const FunctionResult& result);
   BufferedWriter& out_;
+  ViewSettings settings_;
 };

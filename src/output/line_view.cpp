@@ -1,14 +1,14 @@
 #include "output/line_view.h"
 
-#include "output/one_line.h"
+#include "output/display_name.h"
 #include "text/text.h"
 
-void LineView::function(const FunctionResult& result) {
-  if (!result.label.empty()) {
-    out_.write(on_one_line(std::string(result.label)));
+void LineView::function(const FunctionAnalysis& result) {
+  if (result.name() || settings_.several_files) {
+    out_.write(shown_title(result.title()));
     out_.write("\t");
   }
   out_.write("C(G): ");
-  write_text(result.analysis.expression(), out_);
+  write_text(result.expression(), out_);
   out_.write("\n");
 }

@@ -2,15 +2,19 @@
 #pragma once
 
 #include "io/byte_stream.h"
-#include "output/function_result.h"
+#include "output/function_view.h"
 
-/// The label and a tab, then the line isomorfismo prints; with no label,
-/// that line alone. The expression is streamed, however long.
+/// The function's name and a tab, then the line isomorfismo prints. A
+/// native graph has no name: its line is isomorfismo's alone, or, when
+/// several inputs were given, begins with its file. The expression is
+/// streamed, however long.
 class LineView : public FunctionView {
  public:
-  explicit LineView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionResult& result) override;
+  LineView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
+  ResultParts reads() const override { return {}; }
+  void function(const FunctionAnalysis& result) override;
 
  private:
   BufferedWriter& out_;
+  ViewSettings settings_;
 };

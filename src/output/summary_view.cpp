@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/one_line.h"
+#include "output/display_name.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& ro
 
 }  // namespace
 
-void SummaryView::function(const FunctionResult& r) {
-  const FunctionFacts& f = *r.facts;
-  std::vector<std::string> row = {on_one_line(r.title()),
-                                  std::to_string(r.vertices),
-                                  std::to_string(r.arcs),
-                                  std::to_string(f.cyclomatic),
-                                  f.reduced() ? "yes" : "no",
-                                  std::to_string(f.left_arcs.size()),
-                                  std::to_string(f.removed_without_text.size()),
-                                  std::to_string(f.depth)};
+void SummaryView::function(const FunctionAnalysis& r) {
+  const Leftover& left = r.leftover();
+  std::vector<std::string> row = {shown_title(r.title()),
+                                  std::to_string(r.vertices()),
+                                  std::to_string(r.arcs()),
+                                  std::to_string(r.measures().cyclomatic),
+                                  left.reduced() ? "yes" : "no",
+                                  std::to_string(left.arc_count),
+                                  std::to_string(left.removed_without_text.size()),
+                                  std::to_string(r.measures().depth)};
   if (!tsv_) {
     rows_.push_back(std::move(row));
     return;

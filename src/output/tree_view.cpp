@@ -1,123 +1,132 @@
 #include "output/tree_view.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <utility>
 
-#include "output/one_line.h"
-
-std::string node_words(const FunctionResult& r, uint32_t id) {
-  const StructureTree& tree = *r.tree;
-  const StructureTree::Node& n = tree.node(id);
-  const std::string block = on_one_line(r.block(n.vertex));
-  switch (n.kind) {
-    case StructureKind::kStatement:
-      return "statement " + block;
-    case StructureKind::kCase:
-      return "case of " + std::to_string(tree.branches(id)) + " branches at " + block;
-    case StructureKind::kAlone: {
-      const StructureTree::Node& inside = tree.node(tree.children(id)[0].node);
-      if (inside.kind == StructureKind::kStatement) return "statement " + block + ", alone";
-      return "statement alone at " + block;
-    }
-    default:
-      return std::string(kind_words(n.kind)) + " at " + block;
-  }
-}
+#include "output/display_name.h"
+#include "output/structure_words.h"
 
 namespace {
 
 // Levels of indentation, beyond which a line gives its depth in digits.
 constexpr size_t kDeepestIndent = 24;
 
-std::string numbers_line(const FunctionResult& r) {
-  const FunctionFacts& f = *r.facts;
-  return on_one_line(r.title()) + ": " + std::to_string(r.vertices) + " blocks, " +
-         std::to_string(r.arcs) + " arcs, v(G) " + std::to_string(f.cyclomatic) + ", " +
-         (f.reduced() ? "reduced" : "not reduced") + ", essential complexity " +
-         std::to_string(f.essential) + ", depth " + std::to_string(f.depth) + "\n";
+std::string numbers_line(const FunctionAnalysis& r) {
+  const PassMeasures& m = r.measures();
+  return shown_title(r.title()) + ": " + std::to_string(r.vertices()) + " blocks, " +
+         std::to_string(r.arcs()) + " arcs, v(G) " + std::to_string(m.cyclomatic) + ", " +
+         (r.leftover().reduced() ? "reduced" : "not reduced") + ", essential complexity " +
+         std::to_string(m.essential) + ", depth " + std::to_string(m.depth) + "\n";
 }
 
+// Writes subtrees, marking a node met more than once where it is first
+// written and naming it "#N again" afterwards, across every subtree of the
+// function.
+class SubtreeWriter {
+ public:
+  SubtreeWriter(const FunctionAnalysis& r, BufferedWriter& out)
+      : r_(r), out_(out), parents_(r.leftover().parents), mark_(r.tree().size(), 0) {}
+
+  /// The subtree of `node`, its first line at `depth` after `label`.
+  void write(uint32_t node, size_t depth, std::string label) {
+    const StructureTree& tree = r_.tree();
+    struct Line {
+      uint32_t node;
+      size_t depth;
+      std::string label;
+    };
+    std::vector<Line> stack{{node, depth, std::move(label)}};
+    while (!stack.empty()) {
+      Line line = std::move(stack.back());
+      stack.pop_back();
+      // Deep trees are indented up to a point, and their depth given in
+      // digits beyond it, so that every line costs the same: the view stays
+      // linear in the graph however deep the nesting.
+      std::string text(2 * std::min(line.depth, kDeepestIndent), ' ');
+      if (line.depth > kDeepestIndent) text += "[" + std::to_string(line.depth) + "] ";
+      text += line.label;
+      if (mark_[line.node] != 0) {
+        out_.write(text + "#" + std::to_string(mark_[line.node]) + " again\n");
+        continue;
+      }
+      if (parents_[line.node] > 1) {
+        mark_[line.node] = ++marks_;
+        text += "#" + std::to_string(marks_) + " ";
+      }
+      out_.write(text + node_words(r_, line.node) + "\n");
+      const StructureTree::Node& n = tree.node(line.node);
+      // A vertex alone around a plain statement is one line.
+      if (n.kind == StructureKind::kAlone &&
+          tree.node(tree.children(line.node)[0].node).kind == StructureKind::kStatement) {
+        continue;
+      }
+      const std::vector<StructureTree::Child> row = row_of(tree, line.node, parents_);
+      for (size_t i = row.size(); i-- > 0;) {
+        stack.push_back({row[i].node, line.depth + 1, std::string(role_words(row[i].role)) + ": "});
+      }
+    }
+  }
+
+ private:
+  const FunctionAnalysis& r_;
+  BufferedWriter& out_;
+  const std::vector<uint32_t>& parents_;
+  std::vector<uint32_t> mark_;
+  uint32_t marks_ = 0;
+};
+
 // The blocks of `vertices`, apart by commas.
-std::string block_list(const FunctionResult& r, const std::vector<uint32_t>& vertices) {
+std::string block_list(const FunctionAnalysis& r, const std::vector<uint32_t>& vertices) {
   std::string list;
-  for (const uint32_t v : vertices) list += (list.empty() ? "" : ", ") + on_one_line(r.block(v));
+  for (const uint32_t v : vertices) list += (list.empty() ? "" : ", ") + shown(r.block(v));
   return list;
 }
 
+std::string part_reference(uint32_t number) { return "[" + std::to_string(number) + "]"; }
+
 }  // namespace
 
-void TreeView::function(const FunctionResult& r) {
+void TreeView::function(const FunctionAnalysis& r) {
   if (!first_) out_.write("\n");
   first_ = false;
   out_.write(numbers_line(r));
-  const StructureTree& tree = *r.tree;
-  // Nodes met more than once get a mark, given where they are first written.
-  std::vector<uint32_t> references(tree.size(), 0);
-  for (const uint32_t id : tree.below(r.root)) {
-    for (const StructureTree::Child& c : tree.children(id)) ++references[c.node];
-  }
-  std::vector<uint32_t> mark(tree.size(), 0);
-  uint32_t marks = 0;
-  struct Line {
-    uint32_t node;
-    size_t depth;
-    std::string_view role;  // empty for the root
-  };
-  std::vector<Line> stack{{r.root, 0, {}}};
-  std::vector<StructureTree::Child> row;
-  while (!stack.empty()) {
-    const Line line = stack.back();
-    stack.pop_back();
-    // Deep trees are indented up to a point, and their depth given in
-    // digits beyond it, so that every line costs the same: the view stays
-    // linear in the graph however deep the nesting.
-    std::string text(2 * std::min(line.depth, kDeepestIndent), ' ');
-    if (line.depth > kDeepestIndent) text += "[" + std::to_string(line.depth) + "] ";
-    if (!line.role.empty()) text += std::string(line.role) + ": ";
-    if (mark[line.node] != 0) {
-      out_.write(text + "#" + std::to_string(mark[line.node]) + " again\n");
-      continue;
-    }
-    if (references[line.node] > 1) {
-      mark[line.node] = ++marks;
-      text += "#" + std::to_string(marks) + " ";
-    }
-    out_.write(text + node_words(r, line.node) + "\n");
-    const StructureTree::Node& n = tree.node(line.node);
-    const auto kids = tree.children(line.node);
-    // A vertex alone around a plain statement is one line.
-    if (n.kind == StructureKind::kAlone &&
-        tree.node(kids[0].node).kind == StructureKind::kStatement)
-      continue;
-    // A sequence whose next part is a sequence, met only here, goes on in
-    // the same list: a row of statements is one list, not one in the other.
-    row.assign(kids.begin(), kids.end());
-    if (n.kind == StructureKind::kSequence) {
-      for (;;) {
-        const StructureTree::Child last = row.back();
-        if (last.role != PartRole::kThen || tree.node(last.node).kind != StructureKind::kSequence ||
-            references[last.node] > 1) {
-          break;
-        }
-        row.pop_back();
-        const auto next = tree.children(last.node);
-        row.push_back({PartRole::kThen, next[0].node});
-        row.push_back(next[1]);
+  const Leftover& left = r.leftover();
+  SubtreeWriter subtrees(r, out_);
+  subtrees.write(r.root(), 0, "");
+  if (!left.reduced()) {
+    out_.write("left: " + std::to_string(left.arc_count) + " arcs among " +
+               std::to_string(left.parts.size()) + " parts\n");
+    std::vector<uint32_t> number(size_t{r.vertices()} + 1, 0);
+    for (size_t i = 0; i < left.parts.size(); ++i) {
+      const Leftover::Part& part = left.parts[i];
+      number[part.vertex] = static_cast<uint32_t>(i + 1);
+      const std::string label = part_reference(number[part.vertex]) + " ";
+      if (left.place[part.vertex - 1] == BlockPlace::kExpression) {
+        out_.write("  " + label + shown(r.block(part.vertex)) + ", in the tree above\n");
+        continue;
       }
+      subtrees.write(part.node, 1, label);
     }
-    for (size_t i = row.size(); i-- > 0;) {
-      stack.push_back({row[i].node, line.depth + 1, role_words(row[i].role)});
+    // What an arc line says of its tail and its head, made once a part:
+    // the arcs are many, the parts fewer.
+    std::vector<std::string> tail_words(left.parts.size()), head_words(left.parts.size()),
+        from_words(left.parts.size());
+    for (size_t i = 0; i < left.parts.size(); ++i) {
+      const Leftover::Part& part = left.parts[i];
+      tail_words[i] = "  " + part_reference(static_cast<uint32_t>(i + 1)) + " -> ";
+      head_words[i] = part_reference(static_cast<uint32_t>(i + 1));
+      if (part.input_from != part.vertex)
+        from_words[i] = ", from " + shown(r.block(part.input_from));
+    }
+    for (const Leftover::Arc& arc : left.arcs) {
+      const uint32_t tail = number[arc.from] - 1;
+      out_.write(tail_words[tail]);
+      out_.write(head_words[number[arc.to] - 1]);
+      if (arc.count > 1) out_.write(", " + std::to_string(arc.count) + " arcs");
+      out_.write(from_words[tail]);
+      out_.write(left.part(arc.to).removed ? ", to a block the contraction removed\n" : "\n");
     }
   }
-  const FunctionFacts& f = *r.facts;
-  if (!f.reduced()) {
-    out_.write("left: " + std::to_string(f.left_arcs.size()) + " arcs among " +
-               block_list(r, f.left_vertices) + "\n");
-    for (const auto& [from, to] : f.left_arcs)
-      out_.write("  " + on_one_line(r.block(from)) + " -> " + on_one_line(r.block(to)) + "\n");
-  }
-  if (!f.removed_without_text.empty())
-    out_.write("removed without text: " + block_list(r, f.removed_without_text) + "\n");
+  if (!left.removed_without_text.empty())
+    out_.write("removed without text: " + block_list(r, left.removed_without_text) + "\n");
 }

@@ -1,8 +1,13 @@
 // The decomposition of each function as an indented tree a person can read.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "io/byte_stream.h"
-#include "output/function_result.h"
+#include "output/function_view.h"
 
 /// A header line with the function's numbers, then one line per node:
 /// each structure named in words with the block that heads it, each part
@@ -10,18 +15,17 @@
 /// several places is written once, marked "#N", and named "#N again"
 /// afterwards; a row of sequences is one list, and lines deeper than 24
 /// levels give their depth in digits instead of more indentation, so the
-/// view stays linear in the graph. When the pass left
-/// arcs, the lines after the tree list them, and the vertices removed
-/// without text. Functions are separated by an empty line.
+/// view stays linear in the graph. When the pass left arcs, the lines after
+/// the tree list the parts it left, numbered, each with the structure it
+/// stands for, then the arcs between them by those numbers, with the input
+/// arcs they came from; then the blocks removed without text. Functions are
+/// separated by an empty line.
 class TreeView : public FunctionView {
  public:
   explicit TreeView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionResult& result) override;
+  void function(const FunctionAnalysis& result) override;
 
  private:
   BufferedWriter& out_;
   bool first_ = true;
 };
-
-/// "if-then-else at bb 2", "case of 5 branches at bb 2", "statement bb 3".
-std::string node_words(const FunctionResult& result, uint32_t node);

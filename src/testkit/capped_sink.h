@@ -24,6 +24,28 @@ class CappedSink : public StringSink {
   size_t cap_;
 };
 
+/// How many bytes `write` writes to the BufferedWriter it is given, none of
+/// them kept, up to `cap`: a count above `cap` means it went on past it.
+template <typename Write>
+size_t bytes_written(size_t cap, Write write) {
+  struct Counting : OutputSink {
+    void write(std::string_view bytes) override {
+      count += bytes.size();
+      if (count > cap) throw SinkFull{};
+    }
+    size_t cap = 0;
+    size_t count = 0;
+  } sink;
+  sink.cap = cap;
+  try {
+    BufferedWriter out(sink);
+    write(out);
+    out.flush();
+  } catch (const SinkFull&) {
+  }
+  return sink.count;
+}
+
 /// The first `cap` bytes of what `write` writes to the BufferedWriter it is given.
 template <typename Write>
 std::string first_bytes(size_t cap, Write write) {

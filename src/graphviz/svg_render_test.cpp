@@ -1,7 +1,7 @@
 // Unit tests of the SVG rendering: a picture drawn whole, through a link, and
 // a layout that outlives its budget or its caller stopped without leaving a
 // file behind.
-#include "output/svg.h"
+#include "graphviz/svg_render.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

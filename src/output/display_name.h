@@ -1,0 +1,32 @@
+// Names as the human-readable views write them: on one line, and bounded.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// The longest block name the human-readable views write; a longer one is
+/// cut and ends in "...". A block can be named on many lines (every
+/// structure it heads, every arc it leaves), and the bound keeps each such
+/// line short, so that a view's output stays within a constant times its
+/// input however long the names.
+inline constexpr size_t kMostShownBlockBytes = 80;
+
+/// The longest function or file name the human-readable views write: one a
+/// function, so it may be long.
+inline constexpr size_t kMostShownTitleBytes = 1024;
+
+/// `name` with every tab and line break made a space (the views that write
+/// one record a line, fields apart by tabs, would otherwise split a record
+/// on a name that holds one), cut at `most` bytes with "..." after the cut.
+/// JSON and DOT write names whole, escaped.
+inline std::string shown(std::string_view name, size_t most = kMostShownBlockBytes) {
+  std::string text(name.substr(0, most));
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  if (name.size() > most) text += "...";
+  return text;
+}
+
+inline std::string shown_title(std::string_view name) { return shown(name, kMostShownTitleBytes); }

@@ -1,0 +1,30 @@
+// The interface of every view: one function's result at a time, then the end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "analysis/function_analysis.h"
+
+/// How the views name what they show.
+struct ViewSettings {
+  /// Several inputs were given: a native graph, which has no name of its
+  /// own, is named by its file.
+  bool several_files = false;
+  /// The longest expression JSON writes whole; a longer one is left out,
+  /// its length given. None: every expression, whatever its length (the
+  /// expression can be exponentially longer than its graph).
+  std::optional<uint64_t> expression_limit = uint64_t{1} << 20;
+  /// JSON carries each graph in the native format too.
+  bool native_in_json = false;
+};
+
+/// Writes each function's result in one form, then what comes after the last.
+class FunctionView {
+ public:
+  virtual ~FunctionView() = default;
+  /// The parts of a result this view reads.
+  virtual ResultParts reads() const { return {.structure = true}; }
+  virtual void function(const FunctionAnalysis& result) = 0;
+  virtual void finish() {}
+};

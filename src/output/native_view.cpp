@@ -1,0 +1,9 @@
+#include "output/native_view.h"
+
+#include "io/native_writer.h"
+
+void NativeView::function(const FunctionAnalysis& result) {
+  if (!first_) out_.write("\n");
+  first_ = false;
+  write_native_graph(result.graph(), out_);
+}

@@ -1,0 +1,16 @@
+// --emit-native: each function's graph in the native format.
+#pragma once
+
+#include "io/byte_stream.h"
+#include "output/function_view.h"
+
+/// Each graph as isomorfismo reads it, the graphs apart by an empty line.
+class NativeView : public FunctionView {
+ public:
+  explicit NativeView(BufferedWriter& out) : out_(out) {}
+  void function(const FunctionAnalysis& result) override;
+
+ private:
+  BufferedWriter& out_;
+  bool first_ = true;
+};
