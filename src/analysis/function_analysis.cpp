@@ -38,8 +38,7 @@ FunctionAnalysis::FunctionAnalysis(std::string file, std::optional<std::string_v
     s.measures.essential = static_cast<int64_t>(s.leftover.arc_count) -
                            static_cast<int64_t>(s.leftover.parts.size()) + 2;
   }
-  const std::span<const uint32_t> below_root(s.leftover.nodes.data(),
-                                             s.leftover.first_part_node);
+  const std::span<const uint32_t> below_root(s.leftover.nodes.data(), s.leftover.first_part_node);
   s.measures.depth = s.tree.depth(s.root, below_root);
   s.expression_bytes = s.tree.text_bytes(s.root, below_root);
 }

@@ -129,6 +129,35 @@ TEST(DotReader, LlvmFunctionsStartAtTheFirstNodeAndFollowTheirPorts) {
   EXPECT_EQ(if_else.functions[0].blocks, (std::vector<std::string_view>{"%1", "%6", "%9", "%12"}));
 }
 
+// An LLVM graph's blocks come in the order of their statements, which the
+// text alone tells: whatever the graph before it holds (braces in an HTML
+// label, in a quoted string beside an escaped quote, in comments), this
+// one's order is its own.
+TEST(DotReader, EachLlvmGraphTakesItsOwnBlockOrder) {
+  const std::string g =
+      "digraph \"CFG for 'g' function\" {\n"
+      "\tNode0x1 [shape=record,label=\"{entry:|{<s0>T|<s1>F}}\"];\n"
+      "\tNode0x1:s0 -> Node0x2;\n"
+      "\tNode0x1:s1 -> Node0x3;\n"
+      "\tNode0x3 [shape=record,label=\"{then:}\"];\n"
+      "\tNode0x3 -> Node0x2;\n"
+      "\tNode0x2 [shape=record,label=\"{join:}\"];\n"
+      "}\n";
+  for (const std::string before :
+       {"digraph \"CFG for 'f' function\" {\n\tNode0x1 [label=<{f:|{<s0>T|<s1>F}>];\n"
+        "\tNode0x2 [label=\"{a:}\"];\n\tNode0x3 [label=\"{b:}\"];\n\tNode0x1 -> Node0x2;\n}\n",
+        "digraph f {\n Node0x1 [label=\"{a\\\"{\"]; Node0x2; Node0x3; Node0x1 -> Node0x2 }\n",
+        "digraph f {\n /* { */ Node0x1; // {\n Node0x2; Node0x3; Node0x1 -> Node0x3 }\n",
+        "# {\ndigraph f { Node0x1 -> Node0x2 -> Node0x3 }\n",
+        "digraph f { subgraph s { Node0x1 Node0x2 } Node0x3 -> { Node0x1 } }\n"}) {
+    const Collected c = read(before + g);
+    ASSERT_EQ(c.functions.size(), 2u) << before;
+    EXPECT_EQ(c.functions[1].blocks, (std::vector<std::string_view>{"entry", "then", "join"}))
+        << before;
+    EXPECT_EQ(arcs_of(c.functions[1]), "entry>join,then; then>join") << before;
+  }
+}
+
 TEST(DotReader, PlainGraphsTakeTheirEntryAndTheFileOrder) {
   // The entry is the first node without predecessors, not the first node;
   // successors in file order, not by head; parallel arcs kept.

@@ -9,7 +9,8 @@
 inline constexpr size_t kMostNameBytes = 1024;
 
 /// The readable form of an Itanium-mangled name ("_ZN3geo4area..."), cut to
-/// `most` bytes with "..." after the cut; any other name as it is. The cost
-/// stays linear in the mangled name even where its substitutions would make
-/// the readable form exponentially long.
+/// `most` bytes (at most kMostNameBytes) with "..." after the cut; a name
+/// that is not mangled, or that the demangler does not read, as it is. The
+/// cost stays linear in the mangled name even where its substitutions would
+/// make the readable form exponentially long.
 std::string demangled(std::string_view name, size_t most = kMostNameBytes);

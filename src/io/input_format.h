@@ -5,8 +5,8 @@
 
 enum class InputFormat { kNative, kDot };
 
-/// DOT when the first thing after white space, comments ("//", "/* */",
-/// "#" lines) and a byte-order mark is a word: DOT begins with "strict",
-/// "graph" or "digraph". Anything else is read as the native format, whose
-/// reader says what is wrong with it.
+/// DOT when the first thing after a byte-order mark, white space and
+/// comments (start_of_content) is a word: DOT begins with "strict", "graph"
+/// or "digraph". Anything else is read as the native format, whose reader
+/// says what is wrong with it.
 InputFormat detect_format(std::string_view text);

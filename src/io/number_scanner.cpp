@@ -1,11 +1,11 @@
 #include "io/number_scanner.h"
 
+#include "io/ascii.h"
+
 namespace {
 
 constexpr uint64_t kMaxNumber = 0xFFFFFFFFull;
 constexpr uint64_t kSaturated = 999'999'999'999'999'999ull;  // the largest of 18 digits
-
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ NumberScanner::Token NumberScanner::next() {
   for (;;) {
     while (*p == ' ') ++p;  // the usual separator
     const auto c = static_cast<unsigned char>(*p);
-    if (is_space(c)) {
+    if (is_space(*p)) {
       if (c == '\n') {
         ++line_;
         line_start_ = offset(p) + 1;
