@@ -244,9 +244,13 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
              written_back.substr(0, 100) + " instead of " + expression.substr(0, 100));
   const Leftover& left = r.leftover();
   FUZZ_CHECK(left.place.size() == r.vertices(), "a block has no place");
+  for (const Leftover::Part& part : left.parts) {
+    FUZZ_CHECK(part.input_from >= 1 && part.input_from <= r.vertices(),
+               "a part left names no block of the input");
+  }
   for (const Leftover::Arc& arc : left.arcs) {
-    FUZZ_CHECK(arc.input_from >= 1 && arc.input_from <= r.vertices() && arc.count >= 1,
-               "an arc left names no block of the input");
+    FUZZ_CHECK(arc.count >= 1 && left.part_of[arc.from] != 0 && left.part_of[arc.to] != 0,
+               "an arc left joins no parts");
   }
 
   const ViewSettings settings;
