@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "decomposition/decomposition.h"
-#include "driver/run.h"
 #include "graph/vertex.h"
 #include "io/byte_stream.h"
 #include "io/number_scanner.h"
+#include "plain/run.h"
 #include "text/text.h"
 #include "traversal/post_order.h"
 #include "traversal/stack.h"

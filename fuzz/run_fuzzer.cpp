@@ -36,7 +36,6 @@
 #include "analysis/function_analysis.h"
 #include "analysis/graph_analysis.h"
 #include "analysis/structure_tree.h"
-#include "driver/run.h"
 #include "graph/store_invariants.h"
 #include "graph/store_work.h"
 #include "graphviz/dot_reader.h"
@@ -51,6 +50,7 @@
 #include "output/picture.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
+#include "plain/run.h"
 #include "testkit/capped_sink.h"
 #include "testkit/expression_check.h"
 #include "testkit/reference_model.h"
@@ -218,11 +218,15 @@ std::string capped_text(Write write) {
   return first_bytes(kSinkCap, write);
 }
 
-// What any view but the plain line may write for an input of `bytes`
-// bytes: linear in the input, whatever its names and shapes. The line holds
-// the expression, whose length the decomposition itself makes exponential;
-// JSON holds it only up to its limit.
-size_t view_bound(size_t bytes) { return 64 * bytes + (size_t{1} << 20); }
+// What any view but the plain line may write for an input of `bytes` bytes
+// that holds a graph of n vertices and m arcs: linear in both, whatever the
+// names and shapes. (A vertex count of a few digits makes a graph of many
+// vertices, each of which a view shows.) The line holds the expression,
+// whose length the decomposition itself makes exponential; JSON holds it
+// only up to its limit.
+size_t view_bound(size_t bytes, const FunctionAnalysis& r) {
+  return 64 * (bytes + r.vertices() + r.arcs()) + (size_t{1} << 20);
+}
 
 // One function as the companion decomposes it: the store's invariants, the
 // work, the tree against the expression, where each block ended up, and
@@ -254,7 +258,7 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
   }
 
   const ViewSettings settings;
-  const size_t bound = view_bound(input_bytes);
+  const size_t bound = view_bound(input_bytes, r);
   const auto check_view = [&](const char* name, auto write, size_t allowed) {
     const size_t written = bytes_written(allowed, write);
     FUZZ_CHECK(written <= allowed, "a view wrote more than its input allows", name);

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
 #include "io/byte_stream.h"
 #include "io/input_error.h"
 #include "io/native_reader.h"
 #include "memory/process_heap.h"
+#include "plain/run.h"
 
 namespace {
 

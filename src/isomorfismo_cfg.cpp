@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "cfg/companion.h"
-#include "cfg/options.h"
+#include "companion/companion.h"
+#include "companion/options.h"
 #include "io/byte_stream.h"
 
 namespace {

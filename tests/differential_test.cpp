@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run.h"
 #include "io/byte_stream.h"
+#include "plain/run.h"
 #include "testkit/graph_input.h"
 #include "testkit/reference_model.h"
 

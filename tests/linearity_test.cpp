@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
 #include "graph/store_work.h"
 #include "io/byte_stream.h"
+#include "plain/run.h"
 #include "testkit/graph_input.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run.h"
 #include "io/byte_stream.h"
+#include "plain/run.h"
 #include "testkit/graph_input.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Whole runs in-process: expressions far longer than memory, and what a run
 // leaves behind.
-#include "driver/run.h"
+#include "plain/run.h"
 
 #include <gtest/gtest.h>
 

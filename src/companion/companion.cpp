@@ -1,4 +1,4 @@
-#include "cfg/companion.h"
+#include "companion/companion.h"
 
 #include <memory>
 #include <new>

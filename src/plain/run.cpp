@@ -1,4 +1,4 @@
-#include "driver/run.h"
+#include "plain/run.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "cfg/options.h"
+#include "companion/options.h"
 #include "io/byte_stream.h"
 
 /// Reads each input of `options` in turn (standard input for "-" or none),

@@ -1,4 +1,4 @@
-#include "cfg/options.h"
+#include "companion/options.h"
 
 #include <getopt.h>
 
