@@ -277,6 +277,17 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   EXPECT_EQ(tsv.out,
             "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
             "loop_break\t9\t10\t3\tno\t7\t0\t2\n");
+  // The aligned name column stops growing at 60: a longer name is cut there,
+  // and written whole in the tab-separated form.
+  const std::string name(100, 'n');
+  const std::string graph = "digraph " + name + " { a -> b }\n";
+  EXPECT_EQ(run_companion({"--summary"}, graph).out,
+            "function" + std::string(52, ' ') +
+                "  blocks  arcs  v(G)  reduced  left  dropped  depth\n" + name.substr(0, 57) +
+                "...       2     1     1      yes     0        0      2\n");
+  EXPECT_EQ(run_companion({"--summary=tsv"}, graph).out,
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n" + name +
+                "\t2\t1\t1\tyes\t0\t0\t2\n");
 }
 
 // A tab or a line break in a name would split a record of the line views;

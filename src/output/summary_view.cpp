@@ -1,62 +1,74 @@
 #include "output/summary_view.h"
 
 #include <algorithm>
+#include <array>
 
 #include "output/display_name.h"
 
 namespace {
 
-const std::vector<std::string> kHeader = {"function", "blocks", "arcs",    "v(G)",
-                                          "reduced",  "left",   "dropped", "depth"};
+constexpr std::array<std::string_view, 8> kHeader = {"function", "blocks", "arcs",    "v(G)",
+                                                     "reduced",  "left",   "dropped", "depth"};
 
-void write_tab_separated(BufferedWriter& out, const std::vector<std::string>& row) {
-  for (size_t i = 0; i < row.size(); ++i) {
-    if (i != 0) out.write("\t");
-    out.write(row[i]);
-  }
-  out.write("\n");
-}
+// The widest the aligned name column grows; a longer name is cut to it.
+constexpr size_t kMostNameColumn = 60;
 
 }  // namespace
 
+std::array<std::string, 7> SummaryView::Row::numbers() const {
+  return {std::to_string(blocks), std::to_string(arcs), std::to_string(cyclomatic),
+          reduced ? "yes" : "no", std::to_string(left), std::to_string(dropped),
+          std::to_string(depth)};
+}
+
 void SummaryView::function(const FunctionAnalysis& r) {
   const Leftover& left = r.leftover();
-  std::vector<std::string> row = {shown_title(r.title()),
-                                  std::to_string(r.vertices()),
-                                  std::to_string(r.arcs()),
-                                  std::to_string(r.measures().cyclomatic),
-                                  left.reduced() ? "yes" : "no",
-                                  std::to_string(left.arc_count),
-                                  std::to_string(left.removed_without_text.size()),
-                                  std::to_string(r.measures().depth)};
+  Row row{shown_title(r.title()),           r.vertices(),      r.arcs(),
+          r.measures().cyclomatic,          left.reduced(),    left.arc_count,
+          left.removed_without_text.size(), r.measures().depth};
   if (!tsv_) {
     rows_.push_back(std::move(row));
     return;
   }
-  if (!header_written_) write_tab_separated(out_, kHeader);
+  if (!header_written_) {
+    for (size_t i = 0; i < kHeader.size(); ++i) {
+      if (i != 0) out_.write("\t");
+      out_.write(kHeader[i]);
+    }
+    out_.write("\n");
+  }
   header_written_ = true;
-  write_tab_separated(out_, row);
+  out_.write(row.name);
+  for (const std::string& number : row.numbers()) {
+    out_.write("\t");
+    out_.write(number);
+  }
+  out_.write("\n");
 }
 
 void SummaryView::finish() {
   if (tsv_) return;
-  std::vector<std::vector<std::string>> table = {kHeader};
-  table.insert(table.end(), rows_.begin(), rows_.end());
-  std::vector<size_t> width(kHeader.size(), 0);
-  for (const auto& row : table) {
-    for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+  std::array<size_t, kHeader.size()> width{};
+  for (size_t i = 0; i < kHeader.size(); ++i) width[i] = kHeader[i].size();
+  for (const Row& row : rows_) {
+    width[0] = std::max(width[0], std::min(row.name.size(), kMostNameColumn));
+    const auto numbers = row.numbers();
+    for (size_t i = 0; i < numbers.size(); ++i)
+      width[i + 1] = std::max(width[i + 1], numbers[i].size());
   }
-  for (const auto& row : table) {
-    std::string line;
-    for (size_t i = 0; i < row.size(); ++i) {
-      // The name to the left, the numbers to the right.
-      const std::string pad(width[i] - row[i].size(), ' ');
-      if (i == 0) {
-        line += row[i] + pad;
-      } else {
-        line += "  " + pad + row[i];
-      }
+  // The name to the left, the numbers to the right.
+  const auto write_row = [&](std::string_view name, const auto& numbers) {
+    std::string line = name.size() > width[0]
+                           ? std::string(name.substr(0, width[0] - 3)) + "..."
+                           : std::string(name) + std::string(width[0] - name.size(), ' ');
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      line += "  " + std::string(width[i + 1] - numbers[i].size(), ' ');
+      line += numbers[i];
     }
     out_.write(line + "\n");
-  }
+  };
+  write_row(kHeader[0],
+            std::array<std::string_view, 7>{kHeader[1], kHeader[2], kHeader[3], kHeader[4],
+                                            kHeader[5], kHeader[6], kHeader[7]});
+  for (const Row& row : rows_) write_row(row.name, row.numbers());
 }

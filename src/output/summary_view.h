@@ -1,6 +1,9 @@
 // One row per function: the shape a user scans to find the unstructured ones.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,9 @@
 /// function, blocks, arcs, v(G), reduced, left (the arcs the pass left),
 /// dropped (the blocks a contraction removed without their text: a function
 /// can be reduced and still have lost a loop), depth. Aligned columns after
-/// the last function, or, as tab-separated values, a header line and a row
-/// as each function ends, for sort and awk.
+/// the last function, the name column at most 60 wide (a longer name is
+/// cut), or, as tab-separated values, a header line and a row as each
+/// function ends, names whole, for sort and awk.
 class SummaryView : public FunctionView {
  public:
   SummaryView(BufferedWriter& out, bool tab_separated) : out_(out), tsv_(tab_separated) {}
@@ -22,5 +26,17 @@ class SummaryView : public FunctionView {
   BufferedWriter& out_;
   bool tsv_;
   bool header_written_ = false;
-  std::vector<std::vector<std::string>> rows_;
+  // A function's row, kept for the aligned table: its numbers as numbers.
+  struct Row {
+    std::string name;
+    uint32_t blocks;
+    size_t arcs;
+    int64_t cyclomatic;
+    bool reduced;
+    size_t left;
+    size_t dropped;
+    size_t depth;
+    std::array<std::string, 7> numbers() const;
+  };
+  std::vector<Row> rows_;
 };
