@@ -163,7 +163,7 @@ class Companion : public FunctionSink {
       return;
     }
     if (const std::string why = render_svg(picture_of(result), options_.svg); !why.empty()) {
-      fail(options_.svg + ": " + why);
+      fail(options_.svg + ": " + file_ + ": " + what + ": " + why);
     }
   }
 
