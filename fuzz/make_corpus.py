@@ -14,6 +14,7 @@ import sys
 root = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(root / "bench"))
 import adversarial  # noqa: E402
+import adversarial_dot  # noqa: E402
 import generate  # noqa: E402
 
 out = root / "fuzz" / "corpus"
@@ -66,6 +67,10 @@ for dump in sorted(fixtures.glob("*.cfg.dot")):
 seeds["dot-plain"] = "digraph g { a -> b; a -> c; b -> d; c -> d; d -> a }\n"
 seeds["dot-two-graphs"] = "digraph a { x -> y }\ndigraph { p -> q -> p; q -> r }\n"
 seeds["dot-undirected"] = "graph u { a -- b }\n"
+# The DOT shapes that attack the reader and the views, as small as the
+# generator makes them and cut to the input limit.
+for family, make in adversarial_dot.FAMILIES.items():
+    seeds[f"dot-adversarial-{family}"] = make(1)[:MAX_LEN]
 
 for name, text in seeds.items():
     (out / name).write_text(text)
