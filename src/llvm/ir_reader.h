@@ -29,4 +29,8 @@
 /// cannot be loaded; LLVM's memory is released on every path, except what
 /// LLVM's own parser holds when it gives up by its fatal-error path (a
 /// module with current debug information that LLVM's verifier rejects).
+/// LLVM 14's bitcode reader is not hardened against malformed bitcode: some
+/// makes it crash the process, inside LLVM, as it crashes llvm-dis.
+/// Beyond LLVM's parse, the cost is one visit of every argument, block and
+/// instruction, and a search among the function's blocks for each arc.
 void read_llvm_ir(std::string_view bytes, FunctionSink& sink);
