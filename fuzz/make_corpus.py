@@ -9,7 +9,9 @@ import pathlib
 import random
 import re
 import shutil
+import subprocess
 import sys
+import tempfile
 
 root = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(root / "bench"))
@@ -72,6 +74,27 @@ seeds["dot-undirected"] = "graph u { a -- b }\n"
 for family, make in adversarial_dot.FAMILIES.items():
     seeds[f"dot-adversarial-{family}"] = make(1)[:MAX_LEN]
 
+# LLVM IR: modules as text, with and without debug information; the fuzz
+# target reads each as bitcode too, as LLVM writes it.
+seeds["llvm-numbering.ll"] = (
+    "@0 = global i32 0\ndeclare void @g()\n"
+    "define i32 @numbered(i32 %named, i32 %0) {\n  %2 = add i32 %named, %0\n  call void @g()\n"
+    "  br label %loop\nloop:\n  %3 = icmp eq i32 %2, 0\n  br i1 %3, label %loop, label %4\n"
+    "4:\n  ret i32 %2\n}\ndefine void @1() {\n  unreachable\n}\n")
+seeds["llvm-switch.ll"] = (
+    "define i32 @_Z8dispatchi(i32 %k) {\nentry:\n  switch i32 %k, label %other [ i32 0, label %b\n"
+    "    i32 1, label %a i32 2, label %b ]\na:\n  ret i32 1\nb:\n  br label %other\n"
+    "other:\n  ret i32 -1\n}\n")
+# Small enough that the text with debug information stays under the fuzzer's input limit.
+LOOP_C = "int f(int n) {\n  while (n > 0)\n    if (n-- % 3 == 0) break;\n  return n;\n}\n"
+if shutil.which("clang"):
+    with tempfile.TemporaryDirectory() as tmp:
+        (pathlib.Path(tmp) / "loop.c").write_text(LOOP_C)
+        for name, flags in (("llvm-loop.ll", ["-S"]), ("llvm-loop-g.ll", ["-S", "-g"])):
+            seeds[name] = subprocess.run(
+                ["clang", "-O0", *flags, f"-fdebug-prefix-map={tmp}=.", "-emit-llvm", "loop.c",
+                 "-o", "-"], cwd=tmp, capture_output=True, check=True).stdout
+
 for name, text in seeds.items():
-    (out / name).write_text(text)
+    (out / name).write_bytes(text if isinstance(text, bytes) else text.encode())
 print(f"{len(seeds)} seeds in {out}")
