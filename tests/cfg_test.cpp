@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,7 +167,7 @@ TEST(Companion, OptionsFollowTheUsualRules) {
            {{"--frobnicate"}, "unknown option '--frobnicate'"},
            {{"-q"}, "unknown option '-q'"},
            {{"--format"}, "option --format needs an argument"},
-           {{"--format=xml"}, "--format takes native or dot, not 'xml'"},
+           {{"--format=xml"}, "--format takes native, dot or llvm, not 'xml'"},
            {{"--json=1"}, "option --json takes no argument"},
            {{"--help=x"}, "option --help takes no argument"},
            {{"--s"}, "option '--s' is ambiguous: --summary, --svg"}}) {
@@ -197,6 +198,14 @@ TEST(Companion, FailedWriteExitsOneWithMessage) {
 
 // The compilers on this machine, run on the fixtures' sources, give the
 // stored results: the stored dumps are what users get.
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
   const std::string tools = "command -v gcc >/dev/null && command -v g++ >/dev/null";
   if (std::system(tools.c_str()) != 0) GTEST_SKIP() << "no gcc";
@@ -213,6 +222,20 @@ TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
   }
   if (llvm) {
     EXPECT_EQ(run_companion(dot_files(dir + "/llvm")).out, file_text(kFixtures + "llvm.expected"));
+    // LLVM IR read itself, as bitcode, without opt: the same functions, in
+    // module order rather than by file name.
+    std::vector<std::string> modules;
+    for (const std::string source : {"functions.c", "overloads.cpp"}) {
+      const std::string module = dir + "/" + source + ".bc";
+      const std::string compile = (source == "functions.c" ? "clang" : "clang++") +
+                                  std::string(" -O0 -g -emit-llvm -c -o ") + module + " " +
+                                  kFixtures + source;
+      ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+      modules.push_back(module);
+    }
+    const ProgramResult ir = run_companion(modules);
+    EXPECT_EQ(ir.exit_status, 0) << ir.err;
+    EXPECT_EQ(sorted_lines(ir.out), sorted_lines(file_text(kFixtures + "llvm.expected")));
   }
   std::filesystem::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include "io/native_reader.h"
 #include "io/number_scanner.h"
 #include "io/whole_file.h"
+#include "llvm/ir_reader.h"
 #include "output/json_view.h"
 #include "output/line_view.h"
 #include "output/native_view.h"
@@ -118,10 +119,16 @@ class Companion : public FunctionSink {
     }
     try {
       const InputFormat format = options_.format.value_or(detect_format(*text));
-      if (format == InputFormat::kDot) {
-        read_dot(*text, options_.dot, *this);
-      } else {
-        read_native(*text);
+      switch (format) {
+        case InputFormat::kDot:
+          read_dot(*text, options_.dot, *this);
+          break;
+        case InputFormat::kLlvmIr:
+          read_llvm_ir(*text, *this);
+          break;
+        case InputFormat::kNative:
+          read_native(*text);
+          break;
       }
     } catch (const InputError& e) {
       fail(located(file, e));

@@ -11,11 +11,12 @@ const char* const kCfgUsage =
     "usage: isomorfismo-cfg [OPTIONS] [FILE...]\n"
     "\n"
     "Reads control-flow graphs (gcc's -fdump-tree-*-graph and LLVM's dot-cfg dumps,\n"
-    "any directed Graphviz graph, or isomorfismo's native format) and prints each\n"
-    "function's decomposition into prime structures. With no FILE, or for -, reads\n"
-    "standard input.\n"
+    "any directed Graphviz graph, LLVM IR as .ll or .bc, or isomorfismo's native\n"
+    "format) and prints each function's decomposition into prime structures. With\n"
+    "no FILE, or for -, reads standard input.\n"
     "\n"
-    "  -f, --format=native|dot  the input's format (default: told from its content)\n"
+    "  -f, --format=native|dot|llvm\n"
+    "                           the input's format (default: told from its content)\n"
     "  -e, --entry=NAME         the entry node of a plain DOT graph (default: the first\n"
     "                           node without predecessors)\n"
     "  -F, --function=NAME      only this function; may be given again\n"
@@ -102,8 +103,10 @@ CfgOptions parse_options(int argc, char** argv) {
           options.format = InputFormat::kNative;
         } else if (arg == "dot") {
           options.format = InputFormat::kDot;
+        } else if (arg == "llvm") {
+          options.format = InputFormat::kLlvmIr;
         } else {
-          throw UsageError("--format takes native or dot, not '" + arg + "'");
+          throw UsageError("--format takes native, dot or llvm, not '" + arg + "'");
         }
         break;
       case 'e':

@@ -3,10 +3,11 @@
 
 #include <string_view>
 
-enum class InputFormat { kNative, kDot };
+enum class InputFormat { kNative, kDot, kLlvmIr };
 
-/// DOT when the first thing after a byte-order mark, white space and
-/// comments (start_of_content) is a word: DOT begins with "strict", "graph"
-/// or "digraph". Anything else is read as the native format, whose reader
-/// says what is wrong with it.
+/// LLVM IR, bitcode or text, when is_llvm_ir says so; else DOT when the
+/// first thing after a byte-order mark, white space and comments
+/// (start_of_content) is a word: DOT begins with "strict", "graph" or
+/// "digraph". Anything else is read as the native format, whose reader says
+/// what is wrong with it.
 InputFormat detect_format(std::string_view text);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "llvm/ir_format.h"
+#include "io/ir_format.h"
 #include "testkit/compiled_modules.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,4 +1,4 @@
-#include "llvm/ir_format.h"
+#include "io/ir_format.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Unit tests of telling LLVM IR from the other inputs by its first bytes.
-#include "llvm/ir_format.h"
+#include "io/ir_format.h"
 
 #include <gtest/gtest.h>
 
