@@ -278,11 +278,11 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
       "--json", [&](BufferedWriter& out) { JsonView(out, settings).function(r); },
       bound + *settings.expression_limit);
   check_view(
-      "--tree", [&](BufferedWriter& out) { TreeView(out).function(r); }, bound);
+      "--tree", [&](BufferedWriter& out) { TreeView(out, settings).function(r); }, bound);
   check_view(
       "--summary",
       [&](BufferedWriter& out) {
-        SummaryView summary(out, /*tab_separated=*/false);
+        SummaryView summary(out, settings, /*tab_separated=*/false);
         summary.function(r);
         summary.finish();
       },

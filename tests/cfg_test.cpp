@@ -25,6 +25,23 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// `text` with the file column taken off each line that begins with one of
+// `files` and a colon: what several inputs print, as one input would.
+std::string without_file_column(const std::string& text, const std::vector<std::string>& files) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string& file : files) {
+      if (line.rfind(file + ":", 0) == 0) {
+        line.erase(0, file.size() + 1);
+        break;
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 // The stored dumps give the stored lines: one per function, in file order.
 TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
   for (const std::string dump : {"functions.c.cfg.dot", "overloads.cpp.cfg.dot"}) {
@@ -34,9 +51,12 @@ TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
     const std::string expected = dump.substr(0, dump.size() - 4) + ".expected";
     EXPECT_EQ(r.out, file_text(kFixtures + expected)) << dump;
   }
-  const ProgramResult r = run_companion(dot_files(kFixtures + "llvm"));
+  // Several files: each line names its file, then the function.
+  const std::vector<std::string> dumps = dot_files(kFixtures + "llvm");
+  const ProgramResult r = run_companion(dumps);
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(r.out, file_text(kFixtures + "llvm.expected"));
+  EXPECT_EQ(r.out.rfind(dumps[0] + ":", 0), 0u) << r.out.substr(0, 200);
+  EXPECT_EQ(without_file_column(r.out, dumps), file_text(kFixtures + "llvm.expected"));
 }
 
 // What the import makes of each function, given to isomorfismo, prints the
@@ -128,7 +148,8 @@ TEST(Companion, FailuresAreReportedAndTheRestGoesOn) {
   const ProgramResult r =
       run_companion({"-", "/nonexistent.dot", kFixtures + "llvm/.if_else.dot"},
                     "digraph ok { a -> b }\ngraph u { a -- b }\ndigraph broken {\n a -> ;\n}\n");
-  EXPECT_EQ(r.out, "ok\tC(G): 1(21)\nif_else\tC(G): 1(6(1)(1)(1))\n");
+  EXPECT_EQ(r.out,
+            "-:ok\tC(G): 1(21)\n" + kFixtures + "llvm/.if_else.dot:if_else\tC(G): 1(6(1)(1)(1))\n");
   EXPECT_EQ(r.err,
             "isomorfismo-cfg: error: -:2: graph u is undirected; a flow graph has arcs\n"
             "isomorfismo-cfg: error: -:4: syntax error near ';'\n"
@@ -221,7 +242,9 @@ TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
               file_text(kFixtures + dump + ".expected"));
   }
   if (llvm) {
-    EXPECT_EQ(run_companion(dot_files(dir + "/llvm")).out, file_text(kFixtures + "llvm.expected"));
+    const std::vector<std::string> dumps = dot_files(dir + "/llvm");
+    EXPECT_EQ(without_file_column(run_companion(dumps).out, dumps),
+              file_text(kFixtures + "llvm.expected"));
     // LLVM IR read itself, as bitcode, without opt: the same functions, in
     // module order rather than by file name.
     std::vector<std::string> modules;
@@ -235,7 +258,8 @@ TEST(Companion, CompilersOnThisMachineGiveTheStoredResults) {
     }
     const ProgramResult ir = run_companion(modules);
     EXPECT_EQ(ir.exit_status, 0) << ir.err;
-    EXPECT_EQ(sorted_lines(ir.out), sorted_lines(file_text(kFixtures + "llvm.expected")));
+    EXPECT_EQ(sorted_lines(without_file_column(ir.out, modules)),
+              sorted_lines(file_text(kFixtures + "llvm.expected")));
   }
   std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // the compilers' dumps: the tree, its JSON, the summary and the picture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -269,25 +270,25 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   const ProgramResult aligned =
       run_companion({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
   EXPECT_EQ(aligned.out,
-            "function    blocks  arcs  v(G)  reduced  left  dropped  depth\n"
-            "if_else          7     7     2      yes     0        0      5\n"
-            "do_while         6     6     2      yes     0        4      2\n"
-            "loop_break       9    10     3       no     7        0      2\n");
+            "function    blocks  arcs  v(G)  reduced  left  dropped  depth  source\n"
+            "if_else          7     7     2      yes     0        0      5  -\n"
+            "do_while         6     6     2      yes     0        4      2  -\n"
+            "loop_break       9    10     3       no     7        0      2  -\n");
   const ProgramResult tsv = run_companion({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
-            "loop_break\t9\t10\t3\tno\t7\t0\t2\n");
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n"
+            "loop_break\t9\t10\t3\tno\t7\t0\t2\t-\n");
   // The aligned name column stops growing at 60: a longer name is cut there,
   // and written whole in the tab-separated form.
   const std::string name(100, 'n');
   const std::string graph = "digraph " + name + " { a -> b }\n";
   EXPECT_EQ(run_companion({"--summary"}, graph).out,
             "function" + std::string(52, ' ') +
-                "  blocks  arcs  v(G)  reduced  left  dropped  depth\n" + name.substr(0, 57) +
-                "...       2     1     1      yes     0        0      2\n");
+                "  blocks  arcs  v(G)  reduced  left  dropped  depth  source\n" +
+                name.substr(0, 57) + "...       2     1     1      yes     0        0      2  -\n");
   EXPECT_EQ(run_companion({"--summary=tsv"}, graph).out,
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n" + name +
-                "\t2\t1\t1\tyes\t0\t0\t2\n");
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n" + name +
+                "\t2\t1\t1\tyes\t0\t0\t2\t-\n");
 }
 
 // A tab or a line break in a name would split a record of the line views;
@@ -297,8 +298,8 @@ TEST(LineViews, NamesWithTabsAndLineBreaksStayOnTheirLine) {
   for (const auto& [option, expected] : std::vector<std::pair<std::string, std::string>>{
            {"--format=dot", "a b c \tC(G): 1(21)\n"},
            {"--summary=tsv",
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\n"
-            "a b c \t2\t1\t1\tyes\t0\t0\t2\n"},
+            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n"
+            "a b c \t2\t1\t1\tyes\t0\t0\t2\t-\n"},
            {"--tree",
             "a b c : 2 blocks, 1 arcs, v(G) 1, reduced, essential complexity 1, depth 2\n"
             "sequence at x y\n  first: statement x y\n  then: statement q z\n"}}) {
@@ -368,6 +369,50 @@ TEST(PictureView, SvgDeclinesAGraphTooLargeToLayOut) {
             "isomorfismo-cfg: error: -: graph: 2500 blocks, too many to lay out (at most 2000); "
             "--dot writes the picture for another layout tool\n");
   EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.svg"));
+}
+
+}  // namespace
+
+namespace {
+
+// A dump made with -lineno names each block's lines, and every view shows
+// them where it names the block: gcc's and, with -g, LLVM's bitcode alike.
+TEST(Locations, CompilersLinesReachEveryView) {
+  if (std::system("command -v gcc >/dev/null && command -v clang >/dev/null") != 0) {
+    GTEST_SKIP() << "no gcc or clang";
+  }
+  char scratch[] = "/tmp/isomorfismo-lines-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::string dir = scratch;
+  std::filesystem::copy_file(kFixtures + "functions.c", dir + "/functions.c");
+  const std::string compile = "cd " + dir +
+                              " && gcc -O0 -c -fdump-tree-cfg-graph-lineno functions.c"
+                              " && clang -O0 -g -emit-llvm -c -o functions.bc functions.c";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+  const std::string gcc = dir + "/functions.c.015t.cfg.dot";
+
+  const nlohmann::json if_else =
+      nlohmann::json::parse(run_companion({"--json", "-F", "if_else", gcc}).out);
+  EXPECT_EQ(if_else["location"], nlohmann::json::parse(R"({"file":"functions.c","line":17})"));
+  EXPECT_EQ(if_else["blocks"][2], "bb 3");
+  EXPECT_EQ(if_else["lines"][2],
+            nlohmann::json::parse(R"({"file":"functions.c","first":18,"last":18})"));
+  EXPECT_TRUE(if_else["lines"][0].is_null());  // ENTRY has no statement
+  EXPECT_NE(run_companion({"--tree", "-F", "if_else", gcc})
+                .out.find("    branch: statement bb 3 (functions.c:18)\n"),
+            std::string::npos);
+  EXPECT_NE(run_companion({"--summary", "-F", "if_else", gcc}).out.find("  functions.c:17\n"),
+            std::string::npos);
+  EXPECT_NE(
+      run_companion({"--dot", "-F", "if_else", gcc}).out.find("label=\"bb 3\\nfunctions.c:18\""),
+      std::string::npos);
+
+  // LLVM knows where the function begins.
+  const nlohmann::json llvm =
+      nlohmann::json::parse(run_companion({"--json", "-F", "if_else", dir + "/functions.bc"}).out);
+  EXPECT_EQ(llvm["location"]["line"], 15);
+  EXPECT_EQ(llvm["lines"][0]["first"], 15);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

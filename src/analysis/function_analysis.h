@@ -71,6 +71,10 @@ class FunctionAnalysis {
   const std::vector<std::string_view>& blocks() const { return blocks_.all(); }
   /// Each block's source lines, by vertex at v - 1; empty when the input has none.
   const std::vector<SourceLines>& lines() const { return lines_; }
+  /// Vertex v's source lines, unknown when the input gives none.
+  SourceLines lines_of(uint32_t vertex) const {
+    return lines_.empty() ? SourceLines{} : lines_[vertex - 1];
+  }
   /// Where the function is defined, when the input says.
   const SourceLines& location() const { return location_; }
 

@@ -44,12 +44,12 @@ std::unique_ptr<FunctionView> view_of(const CfgOptions& options, const ViewSetti
     case CfgView::kJson:
       return std::make_unique<JsonView>(out, settings);
     case CfgView::kTree:
-      return std::make_unique<TreeView>(out);
+      return std::make_unique<TreeView>(out, settings);
     case CfgView::kDot:
       return std::make_unique<DotView>(out);
     case CfgView::kSummary:
     case CfgView::kSummaryTsv:
-      return std::make_unique<SummaryView>(out, options.view == CfgView::kSummaryTsv);
+      return std::make_unique<SummaryView>(out, settings, options.view == CfgView::kSummaryTsv);
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "graphviz/gcc_dump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -85,6 +86,52 @@ std::unordered_map<uint32_t, uint64_t> first_lines(const DotGraph& in) {
   return lines;
 }
 
+// The source lines of a block: gcc's -lineno dumps begin each statement of
+// a block's label with "[FILE:LINE:COLUMN]" (a space in FILE escaped, as
+// the record label escapes it). The block's file is its first statement's,
+// and its lines run from the lowest to the highest of that file's; a block
+// without such a statement has none.
+SourceLines lines_of(std::string_view label, NameTable& names) {
+  SourceLines lines;
+  std::string first_file;
+  std::string file;
+  for (size_t open = label.find('['); open != std::string_view::npos;
+       open = label.find('[', open + 1)) {
+    const size_t close = label.find(']', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view marker = label.substr(open + 1, close - open - 1);
+    const size_t column_colon = marker.rfind(':');
+    if (column_colon == std::string_view::npos || column_colon == 0) continue;
+    const size_t line_colon = marker.rfind(':', column_colon - 1);
+    if (line_colon == std::string_view::npos || line_colon == 0) continue;
+    uint32_t line = 0, column = 0;
+    const std::string_view line_digits =
+        marker.substr(line_colon + 1, column_colon - line_colon - 1);
+    const std::string_view column_digits = marker.substr(column_colon + 1);
+    if (std::from_chars(line_digits.data(), line_digits.data() + line_digits.size(), line).ptr !=
+            line_digits.data() + line_digits.size() ||
+        std::from_chars(column_digits.data(), column_digits.data() + column_digits.size(), column)
+                .ptr != column_digits.data() + column_digits.size() ||
+        line == 0) {
+      continue;
+    }
+    file.clear();
+    for (size_t i = 0; i < line_colon; ++i) {
+      if (marker[i] == '\\' && i + 1 < line_colon) ++i;
+      file += marker[i];
+    }
+    if (!lines.known()) {
+      first_file = file;
+      lines = {names.intern(file), line, line};
+    } else if (file == first_file) {
+      lines.first = std::min(lines.first, line);
+      lines.last = std::max(lines.last, line);
+    }
+    open = close;
+  }
+  return lines;
+}
+
 bool has_word(std::string_view list, std::string_view word) {
   for (size_t start = 0; start <= list.size();) {
     size_t end = list.find(',', start);
@@ -113,7 +160,7 @@ void read_gcc_dump(const DotGraph& in) {
   const GccFunctions functions = gcc_functions(g);
   const std::map<uint32_t, std::string_view> names = gcc_names(g, *in.names);
   const std::unordered_map<uint32_t, uint64_t> lines = first_lines(in);
-  const Attribute style(g, AGEDGE, "style"), color(g, AGEDGE, "color");
+  const Attribute style(g, AGEDGE, "style"), color(g, AGEDGE, "color"), label(g, AGNODE, "label");
   // A style is parsed once: cgraph keeps one copy of each distinct value.
   std::unordered_map<const char*, bool> invisible;
   const auto is_invisible = [&](Agedge_t* e) {
@@ -148,6 +195,25 @@ void read_gcc_dump(const DotGraph& in) {
     if (const auto error = f.size_error("function " + f.name(), line)) {
       in.sink.function_failed(f.name(), *error);
       continue;
+    }
+    // The blocks' source lines, when the dump was made with -lineno; the
+    // function's place is its first located block's file, from its lowest line.
+    std::vector<SourceLines> block_lines;
+    bool located = false;
+    for (Agnode_t* node : f.nodes()) {
+      block_lines.push_back(lines_of(label.of(node), *in.names));
+      located = located || block_lines.back().known();
+    }
+    if (located) {
+      SourceLines where;
+      for (const SourceLines& b : block_lines) {
+        if (!b.known()) continue;
+        if (!where.known()) where = b;
+        if (b.file.data() == where.file.data()) where.first = std::min(where.first, b.first);
+      }
+      where.last = where.first;
+      f.set_location(where);
+      f.set_lines(std::move(block_lines));
     }
     for (Agnode_t* node : f.nodes()) {
       std::vector<Agedge_t*> edges;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/function_graph.h"
+
 /// The longest block name the human-readable views write; a longer one is
 /// cut and ends in "...". A block can be named on many lines (every
 /// structure it heads, every arc it leaves), and the bound keeps each such
@@ -30,3 +32,11 @@ inline std::string shown(std::string_view name, size_t most = kMostShownBlockByt
 }
 
 inline std::string shown_title(std::string_view name) { return shown(name, kMostShownTitleBytes); }
+
+/// "functions.c:12", or "functions.c:12-14" for several lines; empty when unknown.
+inline std::string shown_lines(const SourceLines& lines) {
+  if (!lines.known()) return "";
+  std::string text = shown(lines.file) + ":" + std::to_string(lines.first);
+  if (lines.last > lines.first) text += "-" + std::to_string(lines.last);
+  return text;
+}

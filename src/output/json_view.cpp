@@ -73,6 +73,29 @@ void JsonView::function(const FunctionAnalysis& r) {
   json.key("blocks").begin_array();
   for (const std::string_view block : r.blocks()) json.string(block);
   json.end_array();
+  json.key("location");
+  if (r.location().known()) {
+    json.begin_object().key("file").string(r.location().file);
+    json.key("line").number(uint64_t{r.location().first}).end_object();
+  } else {
+    json.null();
+  }
+  json.key("lines");
+  if (r.lines().empty()) {
+    json.null();
+  } else {
+    json.begin_array();
+    for (const SourceLines& lines : r.lines()) {
+      if (!lines.known()) {
+        json.null();
+        continue;
+      }
+      json.begin_object().key("file").string(lines.file);
+      json.key("first").number(uint64_t{lines.first});
+      json.key("last").number(uint64_t{lines.last}).end_object();
+    }
+    json.end_array();
+  }
   const uint64_t bytes = r.expression_bytes();
   json.key("expression");
   if (!settings_.expression_limit || bytes <= *settings_.expression_limit) {

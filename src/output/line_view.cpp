@@ -5,7 +5,7 @@
 
 void LineView::function(const FunctionAnalysis& result) {
   if (result.name() || settings_.several_files) {
-    out_.write(shown_title(result.title()));
+    out_.write(function_title(result, settings_));
     out_.write("\t");
   }
   out_.write("C(G): ");

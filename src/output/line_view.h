@@ -4,10 +4,10 @@
 #include "io/byte_stream.h"
 #include "output/function_view.h"
 
-/// The function's name and a tab, then the line isomorfismo prints. A
-/// native graph has no name: its line is isomorfismo's alone, or, when
-/// several inputs were given, begins with its file. The expression is
-/// streamed, however long.
+/// The function's name ("FILE:NAME" when several inputs were given) and a
+/// tab, then the line isomorfismo prints. A native graph has no name: its
+/// line is isomorfismo's alone, or, when several inputs were given, begins
+/// with its file. The expression is streamed, however long.
 class LineView : public FunctionView {
  public:
   LineView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "output/display_name.h"
 #include "output/structure_words.h"
 
 namespace {
@@ -64,10 +65,12 @@ void write_picture(const FunctionAnalysis& r, BufferedWriter& out) {
   const uint32_t n = r.vertices();
   const auto write_vertex = [&](uint32_t v) {
     const bool removed = left.place[v - 1] == BlockPlace::kRemoved;
+    std::string text(r.block(v));
+    if (const std::string lines = shown_lines(r.lines_of(v)); !lines.empty()) text += "\n" + lines;
     const std::string attributes =
-        removed ? "label=" + quoted(std::string(r.block(v)) + "\n(removed)") +
-                      ", style=dashed, color=red, fontcolor=red"
-                : "label=" + quoted(r.block(v)) + (v == 1 ? ", peripheries=2" : "");
+        removed
+            ? "label=" + quoted(text + "\n(removed)") + ", style=dashed, color=red, fontcolor=red"
+            : "label=" + quoted(text) + (v == 1 ? ", peripheries=2" : "");
     out.write("  " + vertex_id(v) + " [" + attributes + "];\n");
   };
 

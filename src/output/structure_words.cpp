@@ -2,10 +2,15 @@
 
 #include "output/display_name.h"
 
+std::string located_block(const FunctionAnalysis& r, uint32_t v) {
+  const std::string lines = shown_lines(r.lines_of(v));
+  return lines.empty() ? shown(r.block(v)) : shown(r.block(v)) + " (" + lines + ")";
+}
+
 std::string node_words(const FunctionAnalysis& r, uint32_t id) {
   const StructureTree& tree = r.tree();
   const StructureTree::Node& n = tree.node(id);
-  const std::string block = shown(r.block(n.vertex));
+  const std::string block = located_block(r, n.vertex);
   switch (n.kind) {
     case StructureKind::kStatement:
       return "statement " + block;
@@ -19,7 +24,7 @@ std::string node_words(const FunctionAnalysis& r, uint32_t id) {
     default: {
       std::string words = std::string(kind_words(n.kind)) + " at " + block;
       if (n.contracted_join != 0) {
-        words += ", contracted with " + shown(r.block(n.contracted_join)) + " as its join";
+        words += ", contracted with " + located_block(r, n.contracted_join) + " as its join";
       }
       return words;
     }

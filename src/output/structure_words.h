@@ -8,6 +8,10 @@
 #include "analysis/function_analysis.h"
 #include "analysis/structure_tree.h"
 
+/// Vertex v's block as the human views name it: "bb 6", and where it is in
+/// the source when the input says, "bb 6 (functions.c:12-14)".
+std::string located_block(const FunctionAnalysis& result, uint32_t vertex);
+
 /// "if-then-else at bb 2", "case of 5 branches at bb 2", "statement bb 3",
 /// "statement bb 3, alone"; an if-then that the contraction read with
 /// another join says which.

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kHeader = {"function", "blocks", "arcs",    "v(G)",
-                                                     "reduced",  "left",   "dropped", "depth"};
+constexpr std::array<std::string_view, 9> kHeader = {
+    "function", "blocks", "arcs", "v(G)", "reduced", "left", "dropped", "depth", "source"};
 
 // The widest the aligned name column grows; a longer name is cut to it.
 constexpr size_t kMostNameColumn = 60;
@@ -23,9 +23,10 @@ std::array<std::string, 7> SummaryView::Row::numbers() const {
 
 void SummaryView::function(const FunctionAnalysis& r) {
   const Leftover& left = r.leftover();
-  Row row{shown_title(r.title()),           r.vertices(),      r.arcs(),
-          r.measures().cyclomatic,          left.reduced(),    left.arc_count,
-          left.removed_without_text.size(), r.measures().depth};
+  std::string source = shown_lines(r.location());
+  Row row{function_title(r, settings_),     r.vertices(),       r.arcs(),
+          r.measures().cyclomatic,          left.reduced(),     left.arc_count,
+          left.removed_without_text.size(), r.measures().depth, source.empty() ? "-" : source};
   if (!tsv_) {
     rows_.push_back(std::move(row));
     return;
@@ -43,21 +44,22 @@ void SummaryView::function(const FunctionAnalysis& r) {
     out_.write("\t");
     out_.write(number);
   }
-  out_.write("\n");
+  out_.write("\t" + row.source + "\n");
 }
 
 void SummaryView::finish() {
   if (tsv_) return;
-  std::array<size_t, kHeader.size()> width{};
-  for (size_t i = 0; i < kHeader.size(); ++i) width[i] = kHeader[i].size();
+  std::array<size_t, 8> width{};
+  for (size_t i = 0; i < width.size(); ++i) width[i] = kHeader[i].size();
   for (const Row& row : rows_) {
     width[0] = std::max(width[0], std::min(row.name.size(), kMostNameColumn));
     const auto numbers = row.numbers();
-    for (size_t i = 0; i < numbers.size(); ++i)
+    for (size_t i = 0; i < numbers.size(); ++i) {
       width[i + 1] = std::max(width[i + 1], numbers[i].size());
+    }
   }
-  // The name to the left, the numbers to the right.
-  const auto write_row = [&](std::string_view name, const auto& numbers) {
+  // The name to the left, the numbers to the right, the source after them.
+  const auto write_row = [&](std::string_view name, const auto& numbers, std::string_view source) {
     std::string line = name.size() > width[0]
                            ? std::string(name.substr(0, width[0] - 3)) + "..."
                            : std::string(name) + std::string(width[0] - name.size(), ' ');
@@ -65,10 +67,11 @@ void SummaryView::finish() {
       line += "  " + std::string(width[i + 1] - numbers[i].size(), ' ');
       line += numbers[i];
     }
-    out_.write(line + "\n");
+    out_.write(line + "  " + std::string(source) + "\n");
   };
   write_row(kHeader[0],
             std::array<std::string_view, 7>{kHeader[1], kHeader[2], kHeader[3], kHeader[4],
-                                            kHeader[5], kHeader[6], kHeader[7]});
-  for (const Row& row : rows_) write_row(row.name, row.numbers());
+                                            kHeader[5], kHeader[6], kHeader[7]},
+            kHeader[8]);
+  for (const Row& row : rows_) write_row(row.name, row.numbers(), row.source);
 }

@@ -18,12 +18,14 @@
 /// function ends, names whole, for sort and awk.
 class SummaryView : public FunctionView {
  public:
-  SummaryView(BufferedWriter& out, bool tab_separated) : out_(out), tsv_(tab_separated) {}
+  SummaryView(BufferedWriter& out, const ViewSettings& settings, bool tab_separated)
+      : out_(out), settings_(settings), tsv_(tab_separated) {}
   void function(const FunctionAnalysis& result) override;
   void finish() override;
 
  private:
   BufferedWriter& out_;
+  ViewSettings settings_;
   bool tsv_;
   bool header_written_ = false;
   // A function's row, kept for the aligned table: its numbers as numbers.
@@ -36,6 +38,7 @@ class SummaryView : public FunctionView {
     size_t left;
     size_t dropped;
     size_t depth;
+    std::string source;  ///< where the function is, "FILE:LINE", or "-"
     std::array<std::string, 7> numbers() const;
   };
   std::vector<Row> rows_;

@@ -11,10 +11,12 @@ namespace {
 // Levels of indentation, beyond which a line gives its depth in digits.
 constexpr size_t kDeepestIndent = 24;
 
-std::string numbers_line(const FunctionAnalysis& r) {
+std::string numbers_line(const FunctionAnalysis& r, const ViewSettings& settings) {
   const PassMeasures& m = r.measures();
-  return shown_title(r.title()) + ": " + std::to_string(r.vertices()) + " blocks, " +
-         std::to_string(r.arcs()) + " arcs, v(G) " + std::to_string(m.cyclomatic) + ", " +
+  const std::string where = shown_lines(r.location());
+  return function_title(r, settings) + (where.empty() ? "" : " (" + where + ")") + ": " +
+         std::to_string(r.vertices()) + " blocks, " + std::to_string(r.arcs()) + " arcs, v(G) " +
+         std::to_string(m.cyclomatic) + ", " +
          (r.leftover().reduced() ? "reduced" : "not reduced") + ", essential complexity " +
          std::to_string(m.essential) + ", depth " + std::to_string(m.depth) + "\n";
 }
@@ -78,7 +80,7 @@ class SubtreeWriter {
 // The blocks of `vertices`, apart by commas.
 std::string block_list(const FunctionAnalysis& r, const std::vector<uint32_t>& vertices) {
   std::string list;
-  for (const uint32_t v : vertices) list += (list.empty() ? "" : ", ") + shown(r.block(v));
+  for (const uint32_t v : vertices) list += (list.empty() ? "" : ", ") + located_block(r, v);
   return list;
 }
 
@@ -89,7 +91,7 @@ std::string part_reference(uint32_t number) { return "[" + std::to_string(number
 void TreeView::function(const FunctionAnalysis& r) {
   if (!first_) out_.write("\n");
   first_ = false;
-  out_.write(numbers_line(r));
+  out_.write(numbers_line(r, settings_));
   const Leftover& left = r.leftover();
   SubtreeWriter subtrees(r, out_);
   subtrees.write(r.root(), 0, "");
@@ -102,7 +104,7 @@ void TreeView::function(const FunctionAnalysis& r) {
       number[part.vertex] = static_cast<uint32_t>(i + 1);
       const std::string label = part_reference(number[part.vertex]) + " ";
       if (left.place[part.vertex - 1] == BlockPlace::kExpression) {
-        out_.write("  " + label + shown(r.block(part.vertex)) + ", in the tree above\n");
+        out_.write("  " + label + located_block(r, part.vertex) + ", in the tree above\n");
         continue;
       }
       subtrees.write(part.node, 1, label);
@@ -116,7 +118,7 @@ void TreeView::function(const FunctionAnalysis& r) {
       tail_words[i] = "  " + part_reference(static_cast<uint32_t>(i + 1)) + " -> ";
       head_words[i] = part_reference(static_cast<uint32_t>(i + 1));
       if (part.input_from != part.vertex)
-        from_words[i] = ", from " + shown(r.block(part.input_from));
+        from_words[i] = ", from " + located_block(r, part.input_from);
     }
     for (const Leftover::Arc& arc : left.arcs) {
       const uint32_t tail = number[arc.from] - 1;

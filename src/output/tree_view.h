@@ -22,10 +22,11 @@
 /// separated by an empty line.
 class TreeView : public FunctionView {
  public:
-  explicit TreeView(BufferedWriter& out) : out_(out) {}
+  TreeView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
   void function(const FunctionAnalysis& result) override;
 
  private:
   BufferedWriter& out_;
+  ViewSettings settings_;
   bool first_ = true;
 };
