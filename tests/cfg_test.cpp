@@ -140,6 +140,34 @@ TEST(Companion, FunctionsAreChosenByName) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "isomorfismo-cfg: error: no function nothing in the input\n");
   EXPECT_EQ(missing.exit_status, 1);
+
+  // A name in one input of several, and every name a regular expression
+  // finds; a C++ name's colons are no file's.
+  const std::string gcc = kFixtures + "functions.c.cfg.dot";
+  const std::string cpp = kFixtures + "overloads.cpp.cfg.dot";
+  const std::string llvm = kFixtures + "llvm/._ZN3geo9clamp_sumIiLi4EEET_PKS1_.dot";
+  for (const auto& [patterns, functions] :
+       std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+           {{cpp + ":f"}, {cpp + ":f", cpp + ":f", cpp + ":f"}},
+           {{"/^loop_/"}, {gcc + ":loop_break", gcc + ":loop_continue"}},
+           {{"/clamp_sum/"},
+            {cpp + ":geo::clamp_sum<int, 4>", llvm + ":int geo::clamp_sum<int, 4>(int const*)"}},
+           {{"int geo::clamp_sum<int, 4>(int const*)"},
+            {llvm + ":int geo::clamp_sum<int, 4>(int const*)"}}}) {
+    std::vector<std::string> args;
+    for (const std::string& p : patterns) args.insert(args.end(), {"-F", p});
+    args.insert(args.end(), {gcc, cpp, llvm});
+    const ProgramResult chosen = run_companion(args);
+    EXPECT_EQ(chosen.exit_status, 0) << patterns[0] << chosen.err;
+    std::vector<std::string> names;
+    for (const std::string& line : lines_of(chosen.out))
+      names.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(names, functions) << patterns[0];
+  }
+  // A regular expression that does not compile is a usage error.
+  const ProgramResult bad = run_companion({"-F", "/([/", gcc});
+  EXPECT_EQ(bad.exit_status, 2);
+  EXPECT_EQ(bad.err.rfind("isomorfismo-cfg: error: -F /([/: ", 0), 0u) << bad.err;
 }
 
 // Each failure is one line naming the file and the line; the rest goes on,

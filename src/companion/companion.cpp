@@ -3,11 +3,11 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "analysis/function_analysis.h"
+#include "companion/function_filter.h"
 #include "graphviz/dot_reader.h"
 #include "graphviz/svg_render.h"
 #include "io/byte_stream.h"
@@ -58,7 +58,11 @@ class Companion : public FunctionSink {
  public:
   Companion(const CfgOptions& options, OutputSink& sink,
             const std::function<void(const std::string&)>& report)
-      : options_(options), out_(sink), report_(report), memory_(RunMemory::probe()) {
+      : options_(options),
+        out_(sink),
+        report_(report),
+        memory_(RunMemory::probe()),
+        filter_(options.functions, options.files) {
     settings_.several_files = options.files.size() > 1;
     settings_.native_in_json = options.emit_native;
     settings_.expression_limit = options.expression_limit;
@@ -71,8 +75,8 @@ class Companion : public FunctionSink {
     std::vector<std::string> files = options_.files;
     if (files.empty()) files.emplace_back("-");
     for (const std::string& file : files) read_input(file);
-    for (const std::string& name : options_.functions) {
-      if (found_.count(name) == 0) fail("no function " + name + " in the input");
+    for (const std::string& pattern : filter_.unmatched()) {
+      fail("no function " + pattern + " in the input");
     }
     if (drawings_ > 1) {
       fail(options_.svg + ": " + std::to_string(drawings_ - 1) +
@@ -98,11 +102,7 @@ class Companion : public FunctionSink {
   }
 
  private:
-  bool chosen(const std::string& name) {
-    if (!options_.functions.empty() && options_.functions.count(name) == 0) return false;
-    found_.insert(name);
-    return true;
-  }
+  bool chosen(const std::string& name) { return filter_.chooses(file_, name); }
 
   void fail(const std::string& line) {
     ok_ = false;
@@ -184,7 +184,7 @@ class Companion : public FunctionSink {
   std::string file_;
   bool ok_ = true;
   size_t drawings_ = 0;
-  std::set<std::string> found_;
+  FunctionFilter filter_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "companion/function_filter.h"
+
 const char* const kCfgUsage =
     "usage: isomorfismo-cfg [OPTIONS] [FILE...]\n"
     "\n"
@@ -19,7 +21,8 @@ const char* const kCfgUsage =
     "                           the input's format (default: told from its content)\n"
     "  -e, --entry=NAME         the entry node of a plain DOT graph (default: the first\n"
     "                           node without predecessors)\n"
-    "  -F, --function=NAME      only this function; may be given again\n"
+    "  -F, --function=NAME      only this function; FILE:NAME in that input only,\n"
+    "                           /REGEX/ every name it matches; may be given again\n"
     "      --json               one JSON object a line per function, with its tree\n"
     "      --tree               each function's structures as an indented tree\n"
     "      --summary[=tsv]      one row per function: blocks, arcs, v(G), whether it was\n"
@@ -113,7 +116,10 @@ CfgOptions parse_options(int argc, char** argv) {
         options.dot.entry = arg;
         break;
       case 'F':
-        options.functions.insert(arg);
+        if (const std::string error = FunctionFilter::regex_error(arg); !error.empty()) {
+          throw UsageError("-F " + arg + ": " + error);
+        }
+        options.functions.push_back(arg);
         break;
       case kJson:
         options.view = CfgView::kJson;

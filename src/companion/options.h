@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,8 @@ enum class CfgView { kLines, kJson, kTree, kDot, kSummary, kSummaryTsv };
 struct CfgOptions {
   std::optional<InputFormat> format;  ///< none: detected from each input
   DotOptions dot;
-  std::set<std::string> functions;  ///< only these, when not empty
+  /// -F patterns, in order: only the functions they choose, when not empty.
+  std::vector<std::string> functions;
   CfgView view = CfgView::kLines;
   bool emit_native = false;
   /// The longest expression --json writes whole; none: no limit.
