@@ -273,24 +273,24 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
     const size_t written = bytes_written(allowed, write);
     FUZZ_CHECK(written <= allowed, "a view wrote more than its input allows", name);
   };
-  capped_text([&](BufferedWriter& out) { LineView(out, settings).function(r); });
+  capped_text([&](BufferedWriter& out) { LineView(out, settings).function(r, {}); });
   check_view(
-      "--json", [&](BufferedWriter& out) { JsonView(out, settings).function(r); },
+      "--json", [&](BufferedWriter& out) { JsonView(out, settings).function(r, {}); },
       bound + *settings.expression_limit);
   check_view(
-      "--tree", [&](BufferedWriter& out) { TreeView(out, settings).function(r); }, bound);
+      "--tree", [&](BufferedWriter& out) { TreeView(out, settings).function(r, {}); }, bound);
   check_view(
       "--summary",
       [&](BufferedWriter& out) {
         SummaryView summary(out, settings, /*tab_separated=*/false);
-        summary.function(r);
+        summary.function(r, {});
         summary.finish();
       },
       bound);
   check_view(
-      "--dot", [&](BufferedWriter& out) { DotView(out).function(r); }, bound);
+      "--dot", [&](BufferedWriter& out) { DotView(out).function(r, {}); }, bound);
   check_view(
-      "--emit-native", [&](BufferedWriter& out) { NativeView(out).function(r); }, bound);
+      "--emit-native", [&](BufferedWriter& out) { NativeView(out).function(r, {}); }, bound);
 }
 
 // What a reader of functions (DOT, LLVM IR) hands on, checked and decomposed.

@@ -19,6 +19,11 @@ void say(std::string_view message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void tell(std::string_view message) {
+  const std::string line = "isomorfismo-cfg: " + std::string(message) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,8 +49,9 @@ int main(int argc, char** argv) {
       output.write("isomorfismo-cfg " ISOMORFISMO_VERSION "\n");
       return 0;
     }
-    const bool ok = run_companion(options, output, [](const std::string& line) { say(line); });
-    return ok ? 0 : 1;
+    const Diagnostics diagnostics{[](const std::string& line) { say(line); },
+                                  [](const std::string& line) { tell(line); }};
+    return run_companion(options, output, diagnostics);
   } catch (const StreamError& e) {
     say(e.what());
     return 1;

@@ -1,12 +1,18 @@
 #include "companion/companion.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "analysis/findings.h"
 #include "analysis/function_analysis.h"
+#include "companion/baseline.h"
 #include "companion/function_filter.h"
 #include "graphviz/dot_reader.h"
 #include "graphviz/svg_render.h"
@@ -15,10 +21,14 @@
 #include "io/number_scanner.h"
 #include "io/whole_file.h"
 #include "llvm/ir_reader.h"
+#include "os/atomic_file.h"
+#include "output/csv_view.h"
 #include "output/json_view.h"
+#include "output/junit_view.h"
 #include "output/line_view.h"
 #include "output/native_view.h"
 #include "output/picture.h"
+#include "output/sarif_view.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
 
@@ -50,17 +60,22 @@ std::unique_ptr<FunctionView> view_of(const CfgOptions& options, const ViewSetti
     case CfgView::kSummary:
     case CfgView::kSummaryTsv:
       return std::make_unique<SummaryView>(out, settings, options.view == CfgView::kSummaryTsv);
+    case CfgView::kCsv:
+      return std::make_unique<CsvView>(out);
+    case CfgView::kJunit:
+      return std::make_unique<JunitView>(out);
+    case CfgView::kSarif:
+      return std::make_unique<SarifView>(out);
   }
   return nullptr;
 }
 
 class Companion : public FunctionSink {
  public:
-  Companion(const CfgOptions& options, OutputSink& sink,
-            const std::function<void(const std::string&)>& report)
+  Companion(const CfgOptions& options, OutputSink& sink, const Diagnostics& diagnostics)
       : options_(options),
         out_(sink),
-        report_(report),
+        diagnostics_(diagnostics),
         memory_(RunMemory::probe()),
         filter_(options.functions, options.files) {
     settings_.several_files = options.files.size() > 1;
@@ -68,10 +83,20 @@ class Companion : public FunctionSink {
     settings_.expression_limit = options.expression_limit;
     view_ = view_of(options, settings_, out_);
     parts_ = view_->reads();
-    if (!options.svg.empty()) parts_ |= {.structure = true};  // the picture
+    // The picture, the gates and the baselines read the structure too.
+    if (!options.svg.empty() || options.gates.any() || !options.baseline.empty() ||
+        !options.write_baseline.empty()) {
+      parts_ |= {.structure = true};
+    }
   }
 
-  bool run() {
+  int run() {
+    if (!options_.baseline.empty()) {
+      if (const std::string why = baseline_.read(options_.baseline); !why.empty()) {
+        fail(why);
+        return kExitFailure;
+      }
+    }
     std::vector<std::string> files = options_.files;
     if (files.empty()) files.emplace_back("-");
     for (const std::string& file : files) read_input(file);
@@ -85,7 +110,9 @@ class Companion : public FunctionSink {
     }
     view_->finish();
     out_.flush();
-    return ok_;
+    if (!options_.write_baseline.empty()) write_baseline();
+    if (!ok_) return kExitFailure;
+    return gate_failed_ ? kExitGateFailed : kExitOk;
   }
 
   void function(FunctionGraph&& f) override {
@@ -106,7 +133,7 @@ class Companion : public FunctionSink {
 
   void fail(const std::string& line) {
     ok_ = false;
-    report_(line);
+    diagnostics_.error(line);
   }
 
   void read_input(const std::string& file) {
@@ -154,11 +181,50 @@ class Companion : public FunctionSink {
   void analyse(Make make, const std::string& what) {
     try {
       const std::unique_ptr<FunctionAnalysis> result = make();
-      view_->function(*result);
+      const Judgement judgement = judge(*result);
+      view_->function(*result, judgement);
       if (!options_.svg.empty()) draw(*result, what);
     } catch (const std::bad_alloc&) {
       fail(file_ + (what == "graph" ? "" : ": " + what) + ": out of memory");
     }
+  }
+
+  // The findings, by the gates and the baseline; a failing one is said.
+  Judgement judge(const FunctionAnalysis& result) {
+    Judgement judgement;
+    if (!parts_.structure) return judgement;
+    judgement.findings = findings_of(result, options_.gates);
+    if (!options_.write_baseline.empty()) baseline_out_.add(result);
+    judgement.excused = !options_.baseline.empty() && baseline_.excuses(result);
+    if (!judgement.fails()) return judgement;
+    gate_failed_ = true;
+    const std::string where =
+        result.location().known()
+            ? std::string(result.location().file) + ":" + std::to_string(result.location().first)
+            : result.file();
+    for (const Finding& finding : judgement.findings) {
+      if (finding.fails) {
+        diagnostics_.finding(where + ": " + std::string(result.title()) + ": " + finding.message);
+      }
+    }
+    return judgement;
+  }
+
+  void write_baseline() {
+    AtomicFile file(options_.write_baseline);
+    const std::string text = baseline_out_.text();
+    std::string why = file.failure();
+    for (size_t done = 0; why.empty() && done < text.size();) {
+      const ssize_t wrote = ::write(file.fd(), text.data() + done, text.size() - done);
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        why = std::string("cannot write: ") + std::strerror(errno);
+        break;
+      }
+      done += static_cast<size_t>(wrote);
+    }
+    if (why.empty()) why = file.commit();
+    if (!why.empty()) fail(options_.write_baseline + ": " + why);
   }
 
   void draw(const FunctionAnalysis& result, const std::string& what) {
@@ -176,21 +242,23 @@ class Companion : public FunctionSink {
 
   const CfgOptions& options_;
   BufferedWriter out_;
-  const std::function<void(const std::string&)>& report_;
+  const Diagnostics& diagnostics_;
   RunMemory memory_;
   ViewSettings settings_;
   std::unique_ptr<FunctionView> view_;
   ResultParts parts_;
   std::string file_;
   bool ok_ = true;
+  bool gate_failed_ = false;
+  Baseline baseline_;
+  Baseline baseline_out_;
   size_t drawings_ = 0;
   FunctionFilter filter_;
 };
 
 }  // namespace
 
-bool run_companion(const CfgOptions& options, OutputSink& out,
-                   const std::function<void(const std::string&)>& report) {
-  Companion companion(options, out, report);
+int run_companion(const CfgOptions& options, OutputSink& out, const Diagnostics& diagnostics) {
+  Companion companion(options, out, diagnostics);
   return companion.run();
 }

@@ -31,6 +31,19 @@ const char* const kCfgUsage =
     "      --dot                each function drawn over its graph, as Graphviz DOT\n"
     "      --svg=FILE           that picture of the one function read, laid out, as SVG\n"
     "      --emit-native        write each function's graph in the native format\n"
+    "      --csv                one row per function, comma-separated with a header (RFC 4180)\n"
+    "      --junit              a JUnit XML report: one test case per function, failed by\n"
+    "                           the gates below\n"
+    "      --sarif              a SARIF 2.1.0 log of the findings, for code-scanning tools\n"
+    "      --html=FILE          one self-contained page of every function: a table to\n"
+    "                           sort and filter, each function's tree and picture\n"
+    "      --max-essential=N    fail (exit status 3) on a function of essential\n"
+    "                           complexity above N\n"
+    "      --max-cyclomatic=N   fail on a function of cyclomatic complexity above N\n"
+    "      --fail-unreduced     fail on a function the decomposition does not reduce\n"
+    "      --baseline=FILE      only functions new or worse than FILE fail the gates\n"
+    "      --write-baseline=FILE\n"
+    "                           write every function's measures to FILE, for --baseline\n"
     "      --expression-limit=N|none\n"
     "                           the longest expression --json writes, in bytes\n"
     "                           (default: 1048576); a longer one is null\n"
@@ -42,7 +55,24 @@ const char* const kCfgUsage =
 
 namespace {
 
-enum LongOnly { kJson = 1000, kEmitNative, kTree, kSummary, kDot, kSvg, kExpressionLimit };
+enum LongOnly {
+  kJson = 1000,
+  kEmitNative,
+  kTree,
+  kSummary,
+  kDot,
+  kSvg,
+  kExpressionLimit,
+  kCsv,
+  kJunit,
+  kSarif,
+  kHtml,
+  kMaxEssential,
+  kMaxCyclomatic,
+  kFailUnreduced,
+  kBaseline,
+  kWriteBaseline,
+};
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
 // not know, at the value of a long option given an argument it takes none
@@ -74,6 +104,16 @@ std::optional<uint64_t> byte_limit(const std::string& arg) {
   return value;
 }
 
+// A gate's limit: a count from 1.
+int64_t limit(const std::string& option, const std::string& arg) {
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
+  if (arg.empty() || error != std::errc() || end != arg.data() + arg.size() || value < 1) {
+    throw UsageError(option + " takes a number from 1, not '" + arg + "'");
+  }
+  return value;
+}
+
 }  // namespace
 
 CfgOptions parse_options(int argc, char** argv) {
@@ -88,6 +128,15 @@ CfgOptions parse_options(int argc, char** argv) {
       {"dot", no_argument, nullptr, kDot},
       {"svg", required_argument, nullptr, kSvg},
       {"expression-limit", required_argument, nullptr, kExpressionLimit},
+      {"csv", no_argument, nullptr, kCsv},
+      {"junit", no_argument, nullptr, kJunit},
+      {"sarif", no_argument, nullptr, kSarif},
+      {"html", required_argument, nullptr, kHtml},
+      {"max-essential", required_argument, nullptr, kMaxEssential},
+      {"max-cyclomatic", required_argument, nullptr, kMaxCyclomatic},
+      {"fail-unreduced", no_argument, nullptr, kFailUnreduced},
+      {"baseline", required_argument, nullptr, kBaseline},
+      {"write-baseline", required_argument, nullptr, kWriteBaseline},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -147,6 +196,33 @@ CfgOptions parse_options(int argc, char** argv) {
         break;
       case kExpressionLimit:
         options.expression_limit = byte_limit(arg);
+        break;
+      case kCsv:
+        options.view = CfgView::kCsv;
+        break;
+      case kJunit:
+        options.view = CfgView::kJunit;
+        break;
+      case kSarif:
+        options.view = CfgView::kSarif;
+        break;
+      case kHtml:
+        options.html = arg;
+        break;
+      case kMaxEssential:
+        options.gates.max_essential = limit("--max-essential", arg);
+        break;
+      case kMaxCyclomatic:
+        options.gates.max_cyclomatic = limit("--max-cyclomatic", arg);
+        break;
+      case kFailUnreduced:
+        options.gates.fail_unreduced = true;
+        break;
+      case kBaseline:
+        options.baseline = arg;
+        break;
+      case kWriteBaseline:
+        options.write_baseline = arg;
         break;
       case 'h':
         options.help = true;

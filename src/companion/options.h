@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/findings.h"
 #include "graphviz/dot_reader.h"
 #include "io/input_format.h"
 
-enum class CfgView { kLines, kJson, kTree, kDot, kSummary, kSummaryTsv };
+enum class CfgView { kLines, kJson, kTree, kDot, kSummary, kSummaryTsv, kCsv, kJunit, kSarif };
 
 struct CfgOptions {
   std::optional<InputFormat> format;  ///< none: detected from each input
@@ -20,7 +21,11 @@ struct CfgOptions {
   bool emit_native = false;
   /// The longest expression --json writes whole; none: no limit.
   std::optional<uint64_t> expression_limit = uint64_t{1} << 20;
-  std::string svg;  ///< a file to draw the picture in, when not empty
+  std::string svg;   ///< a file to draw the picture in, when not empty
+  std::string html;  ///< a file to write the page of every function in, when not empty
+  Gates gates;
+  std::string baseline;        ///< a baseline to read, when not empty
+  std::string write_baseline;  ///< a baseline to write, when not empty
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  ///< "-" for standard input; none means it alone

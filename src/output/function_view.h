@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/findings.h"
 #include "analysis/function_analysis.h"
 #include "output/display_name.h"
 
@@ -35,6 +36,7 @@ class FunctionView {
   virtual ~FunctionView() = default;
   /// The parts of a result this view reads.
   virtual ResultParts reads() const { return {.structure = true}; }
-  virtual void function(const FunctionAnalysis& result) = 0;
+  /// `judgement` holds findings only when the structure part was built.
+  virtual void function(const FunctionAnalysis& result, const Judgement& judgement) = 0;
   virtual void finish() {}
 };

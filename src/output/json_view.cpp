@@ -58,7 +58,7 @@ void write_tree(JsonWriter& json, const FunctionAnalysis& r, const std::vector<u
 
 }  // namespace
 
-void JsonView::function(const FunctionAnalysis& r) {
+void JsonView::function(const FunctionAnalysis& r, const Judgement& /*judgement*/) {
   JsonWriter json(out_);
   json.begin_object().key("schema_version").number(uint64_t{1});
   json.key("file").string(r.file());

@@ -28,7 +28,7 @@
 class JsonView : public FunctionView {
  public:
   JsonView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
-  void function(const FunctionAnalysis& result) override;
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:
   BufferedWriter& out_;

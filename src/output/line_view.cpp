@@ -3,7 +3,7 @@
 #include "output/display_name.h"
 #include "text/text.h"
 
-void LineView::function(const FunctionAnalysis& result) {
+void LineView::function(const FunctionAnalysis& result, const Judgement& /*judgement*/) {
   if (result.name() || settings_.several_files) {
     out_.write(function_title(result, settings_));
     out_.write("\t");

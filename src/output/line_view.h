@@ -12,7 +12,7 @@ class LineView : public FunctionView {
  public:
   LineView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
   ResultParts reads() const override { return {}; }
-  void function(const FunctionAnalysis& result) override;
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:
   BufferedWriter& out_;

@@ -8,7 +8,7 @@
 class NativeView : public FunctionView {
  public:
   explicit NativeView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionAnalysis& result) override;
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:
   BufferedWriter& out_;

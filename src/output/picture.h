@@ -21,7 +21,9 @@ std::string picture_of(const FunctionAnalysis& result);
 class DotView : public FunctionView {
  public:
   explicit DotView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionAnalysis& result) override { write_picture(result, out_); }
+  void function(const FunctionAnalysis& result, const Judgement& /*judgement*/) override {
+    write_picture(result, out_);
+  }
 
  private:
   BufferedWriter& out_;

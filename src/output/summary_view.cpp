@@ -21,7 +21,7 @@ std::array<std::string, 7> SummaryView::Row::numbers() const {
           std::to_string(depth)};
 }
 
-void SummaryView::function(const FunctionAnalysis& r) {
+void SummaryView::function(const FunctionAnalysis& r, const Judgement& /*judgement*/) {
   const Leftover& left = r.leftover();
   std::string source = shown_lines(r.location());
   Row row{function_title(r, settings_),     r.vertices(),       r.arcs(),

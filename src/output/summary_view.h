@@ -20,7 +20,7 @@ class SummaryView : public FunctionView {
  public:
   SummaryView(BufferedWriter& out, const ViewSettings& settings, bool tab_separated)
       : out_(out), settings_(settings), tsv_(tab_separated) {}
-  void function(const FunctionAnalysis& result) override;
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
   void finish() override;
 
  private:

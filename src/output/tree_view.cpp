@@ -88,7 +88,7 @@ std::string part_reference(uint32_t number) { return "[" + std::to_string(number
 
 }  // namespace
 
-void TreeView::function(const FunctionAnalysis& r) {
+void TreeView::function(const FunctionAnalysis& r, const Judgement& /*judgement*/) {
   if (!first_) out_.write("\n");
   first_ = false;
   out_.write(numbers_line(r, settings_));

@@ -23,7 +23,7 @@
 class TreeView : public FunctionView {
  public:
   TreeView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}
-  void function(const FunctionAnalysis& result) override;
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:
   BufferedWriter& out_;

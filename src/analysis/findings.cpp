@@ -1,0 +1,54 @@
+#include "analysis/findings.h"
+
+namespace {
+
+std::string blocks_words(const FunctionAnalysis& r, const std::vector<uint32_t>& blocks,
+                         size_t most = 8) {
+  std::string words;
+  for (size_t i = 0; i < blocks.size() && i < most; ++i) {
+    if (i != 0) words += ", ";
+    words += std::string(r.block(blocks[i]).substr(0, 80));
+  }
+  if (blocks.size() > most) words += ", and " + std::to_string(blocks.size() - most) + " more";
+  return words;
+}
+
+}  // namespace
+
+std::vector<Finding> findings_of(const FunctionAnalysis& r, const Gates& gates) {
+  std::vector<Finding> found;
+  const PassMeasures& m = r.measures();
+  const Leftover& left = r.leftover();
+  if (gates.max_essential && m.essential > *gates.max_essential) {
+    found.push_back({RuleId::kEssentialLimit,
+                     true,
+                     "essential complexity " + std::to_string(m.essential) +
+                         ", above the limit of " + std::to_string(*gates.max_essential),
+                     r.location(),
+                     {}});
+  }
+  if (gates.max_cyclomatic && m.cyclomatic > *gates.max_cyclomatic) {
+    found.push_back({RuleId::kCyclomaticLimit,
+                     true,
+                     "cyclomatic complexity " + std::to_string(m.cyclomatic) +
+                         ", above the limit of " + std::to_string(*gates.max_cyclomatic),
+                     r.location(),
+                     {}});
+  }
+  if (!left.reduced()) {
+    std::vector<uint32_t> parts;
+    for (const Leftover::Part& part : left.parts) parts.push_back(part.vertex);
+    found.push_back({RuleId::kUnreduced, gates.fail_unreduced,
+                     "not reduced: " + std::to_string(left.arc_count) + " arcs left among " +
+                         blocks_words(r, parts),
+                     r.location(), std::move(parts)});
+  }
+  if (!left.removed_without_text.empty()) {
+    found.push_back(
+        {RuleId::kRemovedWithoutText, false,
+         std::to_string(left.removed_without_text.size()) +
+             " blocks removed without text: " + blocks_words(r, left.removed_without_text),
+         r.lines_of(left.removed_without_text.front()), left.removed_without_text});
+  }
+  return found;
+}
