@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,44 @@ TEST_F(Reports, SarifPassesTheOfficialValidator) {
       EXPECT_EQ(result["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 73);
     }
   }
+}
+
+// The page, opened in a real headless Chromium and used as a reader would:
+// every function a row, sorted by a column, filtered, a picture drawn when
+// asked for, nothing fetched from outside, no script error. A name that is
+// markup stays text.
+TEST_F(Reports, HtmlPageWorksInABrowser) {
+  const std::string tools = ISOMORFISMO_SOURCE_DIR "/tools/node";
+  ASSERT_TRUE(std::filesystem::exists(tools + "/node_modules/playwright-core"))
+      << "no playwright-core: run tools/install-prerequisites";
+  ASSERT_EQ(
+      shell("command -v node && (command -v chromium || command -v chromium-browser)").exit_status,
+      0)
+      << "no node or chromium: run tools/install-prerequisites";
+  const std::string odd = write("odd.dot", "digraph \"<b>x</b>&\" { a -> b }\n");
+  const std::string page = dir_ + "/page.html";
+  const ProgramResult made = run_companion({"--html", page, "--max-essential=2", kDump, odd});
+  EXPECT_EQ(made.exit_status, 3);
+  const ProgramResult used = shell("node " ISOMORFISMO_SOURCE_DIR "/tests/html/check_page.mjs " +
+                                   tools + " " + page + " blocks loop");
+  ASSERT_EQ(used.exit_status, 0) << used.out;
+  const nlohmann::json seen = nlohmann::json::parse(used.out.substr(used.out.rfind("\n{") + 1));
+  EXPECT_EQ(seen["errors"], nlohmann::json::array());
+  EXPECT_EQ(seen["requests"], nlohmann::json::array());
+  EXPECT_EQ(seen["rows"], 16);
+  EXPECT_EQ(seen["count"], "16 of 16 functions");
+  std::vector<std::string> ascending = seen["ascending"], descending = seen["descending"];
+  std::reverse(ascending.begin(), ascending.end());
+  EXPECT_EQ(descending, ascending);
+  EXPECT_EQ(descending.front(), kDump + ":nested_loops");  // 10 blocks, the last of two
+  EXPECT_EQ(descending.back(), odd + ":<b>x</b>&");
+  EXPECT_EQ(seen["sort"], "descending");
+  for (const std::string name : seen["filtered"]) EXPECT_NE(name.find("loop"), std::string::npos);
+  EXPECT_EQ(seen["filtered"].size(), 7u);
+  EXPECT_EQ(seen["count_filtered"], "7 of 16 functions");
+  EXPECT_EQ(seen["title"], kDump + ":nested_loops");
+  EXPECT_EQ(seen["picture_nodes"], 10);
+  EXPECT_EQ(seen["tree"].get<std::string>().rfind(kDump + ":nested_loops: 10 blocks", 0), 0u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "llvm/ir_reader.h"
 #include "os/atomic_file.h"
 #include "output/csv_view.h"
+#include "output/html_report.h"
 #include "output/json_view.h"
 #include "output/junit_view.h"
 #include "output/line_view.h"
@@ -84,8 +85,9 @@ class Companion : public FunctionSink {
     view_ = view_of(options, settings_, out_);
     parts_ = view_->reads();
     // The picture, the gates and the baselines read the structure too.
+    if (!options.html.empty()) html_ = std::make_unique<HtmlReport>(options.html, settings_);
     if (!options.svg.empty() || options.gates.any() || !options.baseline.empty() ||
-        !options.write_baseline.empty()) {
+        !options.write_baseline.empty() || html_) {
       parts_ |= {.structure = true};
     }
   }
@@ -110,6 +112,10 @@ class Companion : public FunctionSink {
     }
     view_->finish();
     out_.flush();
+    if (html_) {
+      html_->finish();
+      if (!html_->failure().empty()) fail(options_.html + ": " + html_->failure());
+    }
     if (!options_.write_baseline.empty()) write_baseline();
     if (!ok_) return kExitFailure;
     return gate_failed_ ? kExitGateFailed : kExitOk;
@@ -183,6 +189,7 @@ class Companion : public FunctionSink {
       const std::unique_ptr<FunctionAnalysis> result = make();
       const Judgement judgement = judge(*result);
       view_->function(*result, judgement);
+      if (html_) html_->function(*result, judgement);
       if (!options_.svg.empty()) draw(*result, what);
     } catch (const std::bad_alloc&) {
       fail(file_ + (what == "graph" ? "" : ": " + what) + ": out of memory");
@@ -246,6 +253,7 @@ class Companion : public FunctionSink {
   RunMemory memory_;
   ViewSettings settings_;
   std::unique_ptr<FunctionView> view_;
+  std::unique_ptr<HtmlReport> html_;
   ResultParts parts_;
   std::string file_;
   bool ok_ = true;

@@ -5,13 +5,6 @@
 #include <cstdint>
 #include <string>
 
-/// Blocks above which --svg declines at once. Graphviz's dot layout grows
-/// much faster than the graph: measured here, a structured function of 1000
-/// blocks takes 0.6 s and of 2000 blocks 1.8 s, nested while loops of 2000
-/// blocks 25 s, and an unstructured graph of 400 blocks and 560 arcs more
-/// than a minute.
-inline constexpr uint32_t kMostBlocksToDraw = 2000;
-
 /// How long a layout may take before --svg gives up on it.
 inline constexpr std::chrono::seconds kLayoutBudget{20};
 

@@ -1,10 +1,18 @@
 // The decomposition drawn over the input graph, as Graphviz DOT.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "io/byte_stream.h"
 #include "output/function_view.h"
+
+/// Blocks above which a picture is not laid out (--svg declines it, the HTML
+/// page has none). Graphviz's dot layout grows much faster than the graph:
+/// measured here, a structured function of 1000 blocks takes 0.6 s and of
+/// 2000 blocks 1.8 s, nested while loops of 2000 blocks 25 s, and an
+/// unstructured graph of 400 blocks and 560 arcs more than a minute.
+inline constexpr uint32_t kMostBlocksToDraw = 2000;
 
 /// One digraph: the input's blocks by name (the entry with a double border)
 /// and its arcs as read; every structure of the tree a cluster labelled with
