@@ -77,6 +77,10 @@ class FunctionAnalysis {
   }
   /// Where the function is defined, when the input says.
   const SourceLines& location() const { return location_; }
+  /// The compilation units that compiled the function, when a project was
+  /// read; empty otherwise.
+  const std::vector<std::string>& units() const { return units_; }
+  void set_units(std::vector<std::string> units) { units_ = std::move(units); }
 
   /// The graph as read: in the structure part.
   const GraphData& graph() const { return structure().graph; }
@@ -121,6 +125,7 @@ class FunctionAnalysis {
   BlockNames blocks_;
   std::vector<SourceLines> lines_;
   SourceLines location_;
+  std::vector<std::string> units_;
   uint32_t vertices_;
   size_t arcs_;
   std::optional<Structure> structure_;

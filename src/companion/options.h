@@ -26,6 +26,7 @@ struct CfgOptions {
   Gates gates;
   std::string baseline;        ///< a baseline to read, when not empty
   std::string write_baseline;  ///< a baseline to write, when not empty
+  std::string project;         ///< a compilation database, or the directory that holds one
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  ///< "-" for standard input; none means it alone

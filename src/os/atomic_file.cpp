@@ -69,3 +69,16 @@ std::string AtomicFile::commit() {
   committed_ = true;
   return "";
 }
+
+std::string AtomicFile::write_and_commit(std::string_view bytes) {
+  if (!failure_.empty()) return failure_;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return with_errno("cannot write");
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  return commit();
+}

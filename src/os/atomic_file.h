@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// A new file beside `destination` that becomes it only when committed: the
 /// file the user named is never left half written. A symbolic link is
@@ -22,6 +23,9 @@ class AtomicFile {
   /// Closes the descriptor, then puts the file in its place. Returns an
   /// empty string, or why it could not.
   std::string commit();
+  /// Writes `bytes` whole, then commits. Returns an empty string, or why
+  /// the file could not be written.
+  std::string write_and_commit(std::string_view bytes);
 
  private:
   std::string target_;

@@ -1,9 +1,5 @@
 #include "output/html_report.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "io/byte_stream.h"
@@ -223,16 +219,5 @@ void HtmlReport::finish() {
   }
   page += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
 
-  AtomicFile file(file_);
-  failure_ = file.failure();
-  for (size_t done = 0; failure_.empty() && done < page.size();) {
-    const ssize_t wrote = ::write(file.fd(), page.data() + done, page.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      failure_ = std::string("cannot write: ") + std::strerror(errno);
-      break;
-    }
-    done += static_cast<size_t>(wrote);
-  }
-  if (failure_.empty()) failure_ = file.commit();
+  failure_ = AtomicFile(file_).write_and_commit(page);
 }
