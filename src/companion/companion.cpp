@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "companion/input_files.h"
+#include "companion/project.h"
 #include "companion/result_printer.h"
 
 int run_companion(const CfgOptions& options, OutputSink& out, const Diagnostics& diagnostics) {
   ResultPrinter printer(options, out, diagnostics);
   if (!printer.start()) return kExitFailure;
+  if (!options.project.empty()) {
+    run_project(options, printer);
+    return printer.finish();
+  }
   std::vector<std::string> files = options.files;
   if (files.empty()) files.emplace_back("-");
   for (const std::string& file : files) read_input_file(file, options, printer);

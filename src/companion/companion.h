@@ -18,10 +18,12 @@ struct Diagnostics {
 
 /// The exit statuses: every function read and no gate failed; something
 /// could not be read or written; a function failed a gate (and everything
-/// was read). A usage error is 2, said before anything is read.
+/// was read); a unit of a project did not compile (and everything else was
+/// read). A usage error is 2, said before anything is read.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitGateFailed = 3;
+inline constexpr int kExitUnitFailed = 4;
 
 /// Reads each input of `options` in turn (standard input for "-" or none),
 /// in the format given or told from its content, decomposes each function,

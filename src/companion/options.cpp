@@ -1,6 +1,7 @@
 #include "companion/options.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <stdexcept>
@@ -44,6 +45,15 @@ const char* const kCfgUsage =
     "      --baseline=FILE      only functions new or worse than FILE fail the gates\n"
     "      --write-baseline=FILE\n"
     "                           write every function's measures to FILE, for --baseline\n"
+    "      --project=DIR|FILE   compile every unit of a compilation database\n"
+    "                           (compile_commands.json) for its graphs and read them all;\n"
+    "                           a function compiled by several units comes once\n"
+    "  -j, --jobs=N             units compiled at once (default: the processors)\n"
+    "      --stage=cfg|optimized\n"
+    "                           the graphs before optimisation, or after it\n"
+    "      --include=GLOB       only the units whose source matches (may be given again)\n"
+    "      --exclude=GLOB       no unit whose source matches (may be given again)\n"
+    "      --quiet              no progress line on a terminal\n"
     "      --expression-limit=N|none\n"
     "                           the longest expression --json writes, in bytes\n"
     "                           (default: 1048576); a longer one is null\n"
@@ -72,6 +82,11 @@ enum LongOnly {
   kFailUnreduced,
   kBaseline,
   kWriteBaseline,
+  kProject,
+  kStage,
+  kInclude,
+  kExclude,
+  kQuiet,
 };
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
@@ -117,6 +132,11 @@ int64_t limit(const std::string& option, const std::string& arg) {
 }  // namespace
 
 CfgOptions parse_options(int argc, char** argv) {
+  CfgOptions options;
+  // As many units at once as the machine has processors.
+  if (const long processors = sysconf(_SC_NPROCESSORS_ONLN); processors > 0) {
+    options.jobs = static_cast<unsigned>(processors);
+  }
   static const option kOptions[] = {
       {"format", required_argument, nullptr, 'f'},
       {"entry", required_argument, nullptr, 'e'},
@@ -137,16 +157,21 @@ CfgOptions parse_options(int argc, char** argv) {
       {"fail-unreduced", no_argument, nullptr, kFailUnreduced},
       {"baseline", required_argument, nullptr, kBaseline},
       {"write-baseline", required_argument, nullptr, kWriteBaseline},
+      {"project", required_argument, nullptr, kProject},
+      {"jobs", required_argument, nullptr, 'j'},
+      {"stage", required_argument, nullptr, kStage},
+      {"include", required_argument, nullptr, kInclude},
+      {"exclude", required_argument, nullptr, kExclude},
+      {"quiet", no_argument, nullptr, kQuiet},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
   };
-  CfgOptions options;
   optind = 0;  // from the start, also when called again
   opterr = 0;  // the caller reports
   for (;;) {
     // ':' first: a missing argument is told from an unknown option.
-    const int c = getopt_long(argc, argv, ":f:e:F:hV", kOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":f:e:F:j:hV", kOptions, nullptr);
     if (c == -1) break;
     const std::string arg = optarg != nullptr ? optarg : "";
     switch (c) {
@@ -224,6 +249,30 @@ CfgOptions parse_options(int argc, char** argv) {
       case kWriteBaseline:
         options.write_baseline = arg;
         break;
+      case kProject:
+        options.project = arg;
+        break;
+      case 'j':
+        options.jobs = static_cast<unsigned>(limit("--jobs", arg));
+        break;
+      case kStage:
+        if (arg == "cfg") {
+          options.stage = GraphStage::kCfg;
+        } else if (arg == "optimized") {
+          options.stage = GraphStage::kOptimized;
+        } else {
+          throw UsageError("--stage takes cfg or optimized, not '" + arg + "'");
+        }
+        break;
+      case kInclude:
+        options.include.push_back(arg);
+        break;
+      case kExclude:
+        options.exclude.push_back(arg);
+        break;
+      case kQuiet:
+        options.quiet = true;
+        break;
       case 'h':
         options.help = true;
         break;
@@ -237,5 +286,8 @@ CfgOptions parse_options(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  if (!options.project.empty() && !options.files.empty()) {
+    throw UsageError("--project reads the units of its database, not files besides it");
+  }
   return options;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "companion/graph_compile.h"
 #include "graphviz/dot_reader.h"
 #include "io/input_format.h"
 
@@ -27,6 +28,11 @@ struct CfgOptions {
   std::string baseline;        ///< a baseline to read, when not empty
   std::string write_baseline;  ///< a baseline to write, when not empty
   std::string project;         ///< a compilation database, or the directory that holds one
+  unsigned jobs = 1;           ///< units compiled at once in a project
+  GraphStage stage = GraphStage::kCfg;
+  std::vector<std::string> include;  ///< only sources that match one, when not empty
+  std::vector<std::string> exclude;  ///< no source that matches one
+  bool quiet = false;                ///< no progress line
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  ///< "-" for standard input; none means it alone

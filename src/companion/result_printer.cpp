@@ -95,6 +95,11 @@ void ResultPrinter::error(const std::string& line) {
   diagnostics_.error(line);
 }
 
+void ResultPrinter::unit_failed(const std::string& line) {
+  unit_failed_ = true;
+  diagnostics_.error(line);
+}
+
 void ResultPrinter::function(const std::string& file, FunctionGraph&& f,
                              const std::vector<std::string>& units) {
   const std::string name(f.name);
@@ -189,5 +194,6 @@ int ResultPrinter::finish() {
     if (!why.empty()) error(options_.write_baseline + ": " + why);
   }
   if (!ok_) return kExitFailure;
+  if (unit_failed_) return kExitUnitFailed;
   return gate_failed_ ? kExitGateFailed : kExitOk;
 }

@@ -37,6 +37,9 @@ class ResultPrinter {
   void function_failed(const std::string& file, std::string_view name, const InputError& why);
   /// An error of its own line; the run goes on and fails at the end.
   void error(const std::string& line);
+  /// A unit of a project that does not compile: said, and the run ends in
+  /// its own status.
+  void unit_failed(const std::string& line);
   /// Whether -F chooses `name` of `file`.
   bool chooses(const std::string& file, std::string_view name) {
     return filter_.chooses(file, name);
@@ -66,6 +69,7 @@ class ResultPrinter {
   Baseline baseline_out_;
   bool ok_ = true;
   bool gate_failed_ = false;
+  bool unit_failed_ = false;
   size_t drawings_ = 0;
 };
 

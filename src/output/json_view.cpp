@@ -73,6 +73,11 @@ void JsonView::function(const FunctionAnalysis& r, const Judgement& /*judgement*
   json.key("blocks").begin_array();
   for (const std::string_view block : r.blocks()) json.string(block);
   json.end_array();
+  if (!r.units().empty()) {
+    json.key("units").begin_array();
+    for (const std::string& unit : r.units()) json.string(unit);
+    json.end_array();
+  }
   json.key("location");
   if (r.location().known()) {
     json.begin_object().key("file").string(r.location().file);

@@ -7,7 +7,8 @@
 /// One object a function:
 ///   "schema_version": 1, "file", "function" (null for native input),
 ///   "vertices", "arcs", "blocks" (vertex v's name at v - 1: every other
-///   field names a block by its vertex number), "location" ({"file",
+///   field names a block by its vertex number), "units" (in a project: the
+///   units that compiled the function), "location" ({"file",
 ///   "line"} where the function is defined, or null), "lines" (each block's
 ///   {"file", "first", "last"} or null, or null when the input gives no
 ///   lines), "expression" (null when

@@ -14,7 +14,9 @@ constexpr size_t kDeepestIndent = 24;
 std::string numbers_line(const FunctionAnalysis& r, const ViewSettings& settings) {
   const PassMeasures& m = r.measures();
   const std::string where = shown_lines(r.location());
-  return function_title(r, settings) + (where.empty() ? "" : " (" + where + ")") + ": " +
+  std::string units;
+  if (r.units().size() > 1) units = ", compiled in " + std::to_string(r.units().size()) + " units";
+  return function_title(r, settings) + (where.empty() ? "" : " (" + where + ")") + units + ": " +
          std::to_string(r.vertices()) + " blocks, " + std::to_string(r.arcs()) + " arcs, v(G) " +
          std::to_string(m.cyclomatic) + ", " +
          (r.leftover().reduced() ? "reduced" : "not reduced") + ", essential complexity " +

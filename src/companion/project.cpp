@@ -1,0 +1,366 @@
+#include "companion/project.h"
+
+#include <fnmatch.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "analysis/graph_hash.h"
+#include "companion/compile_database.h"
+#include "companion/graph_compile.h"
+#include "companion/progress.h"
+#include "graphviz/dot_reader.h"
+#include "io/name_table.h"
+#include "io/whole_file.h"
+#include "llvm/ir_reader.h"
+#include "os/processes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void note_interrupt(int signal) { g_interrupted = signal; }
+
+// While it lives, an interrupt or a termination request is noted instead of
+// ending the process, so that the run can clean up first; it then ends the
+// process by the same signal. A signal ignored from the start (a background
+// job's interrupt) stays ignored.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    catch_signal(SIGINT, old_int_);
+    catch_signal(SIGTERM, old_term_);
+  }
+  ~InterruptGuard() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+  }
+  /// Ends the process as the signal noted would have.
+  [[noreturn]] void end_by_signal() {
+    const int signal = g_interrupted;
+    struct sigaction fatal {};
+    fatal.sa_handler = SIG_DFL;
+    sigemptyset(&fatal.sa_mask);
+    sigaction(signal, &fatal, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+  }
+
+ private:
+  static void catch_signal(int signal, struct sigaction& old) {
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = note_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait comes back at once
+    sigaction(signal, &action, nullptr);
+  }
+  struct sigaction old_int_ {};
+  struct sigaction old_term_ {};
+};
+
+// A private directory for the run's files, removed with it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/isomorfismo-project-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) != nullptr) path_ = name.data();
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A path as a person would give it: relative to the directory the command
+// runs in when under it (as an editor opens it), else absolute; `path`
+// itself relative to `base`.
+std::string project_path(const fs::path& root, const std::string& base, std::string_view path) {
+  fs::path full(path);
+  if (full.is_relative()) full = fs::path(base) / full;
+  full = full.lexically_normal();
+  const fs::path relative = full.lexically_relative(root);
+  if (!relative.empty() && *relative.begin() != "..") return relative.string();
+  return full.string();
+}
+
+bool chosen(const std::string& file, const CfgOptions& options) {
+  const auto matches = [&](const std::vector<std::string>& globs) {
+    return std::any_of(globs.begin(), globs.end(), [&](const std::string& glob) {
+      return fnmatch(glob.c_str(), file.c_str(), 0) == 0;
+    });
+  };
+  if (!options.include.empty() && !matches(options.include)) return false;
+  return !matches(options.exclude);
+}
+
+// The first line of a failed compile's output that names an error, else its first.
+std::string first_error(const std::string& output) {
+  std::string first;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    if (first.empty()) first = line;
+    if (line.find("error") != std::string::npos) return line;
+    start = end + 1;
+  }
+  return first.empty() ? "no message" : first;
+}
+
+std::string command_line(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+  return line;
+}
+
+// What the functions of one unit are, read as the unit ends.
+struct Unit {
+  std::string file;  // as the run names it
+  std::vector<FunctionGraph> functions;
+};
+
+struct Collector : FunctionSink {
+  Unit& unit;
+  ResultPrinter& printer;
+  Collector(Unit& u, ResultPrinter& p) : unit(u), printer(p) {}
+  void function(FunctionGraph&& f) override { unit.functions.push_back(std::move(f)); }
+  void function_failed(std::string_view name, const InputError& why) override {
+    printer.function_failed(unit.file, name, why);
+  }
+};
+
+class ProjectRun {
+ public:
+  ProjectRun(const CfgOptions& options, ResultPrinter& printer)
+      : options_(options), printer_(printer) {}
+
+  void run() {
+    std::vector<CompileCommand> commands;
+    try {
+      commands = read_compile_database(options_.project);
+    } catch (const InputError& e) {
+      printer_.error(e.detail());
+      return;
+    }
+    std::error_code error;
+    root_ = fs::current_path(error).lexically_normal();
+    for (CompileCommand& c : commands) {
+      const std::string file = project_path(root_, c.directory, c.file);
+      if (chosen(file, options_)) chosen_.push_back({std::move(c), file});
+    }
+    if (scratch_.path().empty()) {
+      printer_.error("cannot make a temporary directory for the graphs");
+      return;
+    }
+    units_.resize(chosen_.size());
+    compile_all();
+    print_all();
+  }
+
+ private:
+  struct Entry {
+    CompileCommand command;
+    std::string file;
+  };
+
+  // gcc or clang, by what the compiler says of itself; asked once each,
+  // before any compile runs.
+  CompilerKind kind_of(const std::string& compiler, const std::string& directory) {
+    if (const auto known = kinds_.find(compiler); known != kinds_.end()) return known->second;
+    const std::string output = scratch_.path() + "/version.out";
+    std::string failure;
+    CompilerKind kind =
+        compiler.find("clang") != std::string::npos ? CompilerKind::kClang : CompilerKind::kGcc;
+    if (processes_.start({compiler, "--version"}, directory, output, failure) > 0) {
+      processes_.wait_any();
+      std::string ignored;
+      const std::optional<std::string> text = read_whole_file(output, ignored);
+      if (text && text->find("clang") != std::string::npos) kind = CompilerKind::kClang;
+    }
+    kinds_.emplace(compiler, kind);
+    return kind;
+  }
+
+  void compile_all() {
+    for (const Entry& e : chosen_) kind_of(e.command.arguments.front(), e.command.directory);
+    InterruptGuard interrupts;
+    Progress progress(isatty(STDERR_FILENO) != 0 && !options_.quiet, chosen_.size());
+    size_t next = 0, done = 0, functions = 0;
+    std::map<pid_t, size_t> unit_of;
+    progress.update(0, 0);
+    while (done < chosen_.size()) {
+      while (next < chosen_.size() && processes_.running() < options_.jobs) {
+        const size_t i = next++;
+        const Entry& e = chosen_[i];
+        const std::string dir = scratch_.path() + "/unit-" + std::to_string(i);
+        std::error_code error;
+        fs::create_directory(dir, error);
+        const CompilerKind kind = kind_of(e.command.arguments.front(), e.command.directory);
+        compiles_.emplace(i, graph_compile(e.command, kind, options_.stage, dir));
+        std::string failure;
+        const pid_t pid =
+            processes_.start(compiles_.at(i).arguments, e.command.directory, dir + ".out", failure);
+        if (pid < 0) {
+          progress.clear();
+          printer_.unit_failed(e.file + ": " + failure);
+          ++done;
+          continue;
+        }
+        unit_of.emplace(pid, i);
+      }
+      const ChildProcesses::Ended ended = processes_.wait_any();
+      if (g_interrupted != 0) {
+        processes_.kill_all();
+        std::error_code ignored;
+        fs::remove_all(scratch_.path(), ignored);
+        progress.clear();
+        interrupts.end_by_signal();
+      }
+      if (ended.pid < 0) {
+        if (processes_.running() == 0) break;  // none left to wait for
+        continue;
+      }
+      const auto found = unit_of.find(ended.pid);
+      if (found == unit_of.end()) continue;
+      const size_t i = found->second;
+      unit_of.erase(found);
+      ++done;
+      const std::string dir = scratch_.path() + "/unit-" + std::to_string(i);
+      if (ended.status != 0) {
+        std::string ignored;
+        const std::optional<std::string> output = read_whole_file(dir + ".out", ignored);
+        progress.clear();
+        printer_.unit_failed(chosen_[i].file +
+                             ": does not compile: " + first_error(output.value_or("")) + " (" +
+                             command_line(compiles_.at(i).arguments) + ")");
+      } else {
+        read_unit(i, dir);
+        functions += units_[i].functions.size();
+      }
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+      fs::remove(dir + ".out", ignored);
+      compiles_.erase(i);
+      progress.update(done, functions);
+    }
+    progress.clear();
+  }
+
+  void read_unit(size_t i, const std::string& dir) {
+    Unit& unit = units_[i];
+    unit.file = chosen_[i].file;
+    const GraphCompile& compile = compiles_.at(i);
+    std::string graph_file = compile.bitcode;
+    if (compile.kind == CompilerKind::kGcc) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.path().extension() == ".dot") graph_file = entry.path().string();
+      }
+    }
+    std::string failure;
+    const std::optional<std::string> text =
+        graph_file.empty() ? std::nullopt : read_whole_file(graph_file, failure);
+    if (!text) {
+      printer_.unit_failed(unit.file + ": the compiler wrote no graphs" +
+                           (failure.empty() ? "" : ": " + failure));
+      return;
+    }
+    Collector collect(unit, printer_);
+    try {
+      if (compile.kind == CompilerKind::kGcc) {
+        read_dot(*text, options_.dot, collect);
+      } else {
+        read_llvm_ir(*text, collect);
+      }
+    } catch (const InputError& e) {
+      printer_.error(located(unit.file, e));
+    }
+    // The lines name files as the compiler was given them, from the
+    // unit's directory: as the project names them, the same file alike
+    // from every unit.
+    for (FunctionGraph& f : unit.functions) {
+      const auto in_project = [&](SourceLines& lines) {
+        if (lines.known()) {
+          lines.file = paths_.intern(project_path(root_, chosen_[i].command.directory, lines.file));
+        }
+      };
+      for (SourceLines& lines : f.lines) in_project(lines);
+      in_project(f.location);
+    }
+  }
+
+  // Every function once: keyed by where it is and its name, one variant a
+  // distinct graph, with the units that compiled it, in first seen order.
+  void print_all() {
+    struct Variant {
+      std::string digest;
+      FunctionGraph* graph;
+      const std::string* file;
+      std::vector<std::string> units;
+    };
+    using Key = std::tuple<std::string, uint32_t, std::string>;
+    std::map<Key, std::vector<size_t>> variants_of;
+    std::vector<Variant> variants;
+    for (Unit& unit : units_) {
+      for (FunctionGraph& f : unit.functions) {
+        const std::string name(f.name);
+        if (!f.location.known()) {  // nothing to know it again by
+          variants.push_back({"", &f, &unit.file, {unit.file}});
+          continue;
+        }
+        const Key key{std::string(f.location.file), f.location.first, name};
+        const std::string digest = graph_hash(f.graph);
+        std::vector<size_t>& seen = variants_of[key];
+        const auto same = std::find_if(seen.begin(), seen.end(),
+                                       [&](size_t v) { return variants[v].digest == digest; });
+        if (same != seen.end()) {
+          variants[*same].units.push_back(unit.file);
+          continue;
+        }
+        seen.push_back(variants.size());
+        variants.push_back({digest, &f, &unit.file, {unit.file}});
+      }
+    }
+    for (Variant& v : variants) printer_.function(*v.file, std::move(*v.graph), v.units);
+  }
+
+  const CfgOptions& options_;
+  ResultPrinter& printer_;
+  fs::path root_;
+  std::vector<Entry> chosen_;
+  std::vector<Unit> units_;
+  std::map<size_t, GraphCompile> compiles_;
+  std::map<std::string, CompilerKind> kinds_;
+  NameTable paths_;  // outlives every result printed
+  ScratchDirectory scratch_;
+  ChildProcesses processes_;  // stopped before the scratch directory goes
+};
+
+}  // namespace
+
+void run_project(const CfgOptions& options, ResultPrinter& printer) {
+  ProjectRun(options, printer).run();
+}
