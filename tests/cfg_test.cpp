@@ -59,6 +59,15 @@ TEST(Companion, FixtureDumpsGiveOneLinePerFunction) {
   EXPECT_EQ(without_file_column(r.out, dumps), file_text(kFixtures + "llvm.expected"));
 }
 
+// A directory stands for every dump under it, in the order of their paths.
+TEST(Companion, ADirectoryIsEveryDumpUnderIt) {
+  std::vector<std::string> dumps = dot_files(kFixtures + "llvm");
+  dumps.insert(dumps.end(), {kFixtures + "llvm/functions.ll", kFixtures + "llvm/overloads.ll"});
+  const ProgramResult directory = run_companion({kFixtures + "llvm"});
+  EXPECT_EQ(directory.exit_status, 0) << directory.err;
+  EXPECT_EQ(directory.out, run_companion(dumps).out);
+}
+
 // What the import makes of each function, given to isomorfismo, prints the
 // companion's expression: the import and the decomposition agree.
 void expect_each_function_agrees_with_isomorfismo(const std::vector<std::string>& args,
