@@ -115,6 +115,12 @@ bool chosen(const std::string& file, const CfgOptions& options) {
   return !matches(options.exclude);
 }
 
+// An assembler source has no functions of C's to show.
+bool is_assembler(const std::string& file) {
+  const std::string extension = fs::path(file).extension().string();
+  return extension == ".s" || extension == ".S" || extension == ".sx" || extension == ".asm";
+}
+
 // The first line of a failed compile's output that names an error, else its first.
 std::string first_error(const std::string& output) {
   std::string first;
@@ -169,7 +175,7 @@ class ProjectRun {
     root_ = fs::current_path(error).lexically_normal();
     for (CompileCommand& c : commands) {
       const std::string file = project_path(root_, c.directory, c.file);
-      if (chosen(file, options_)) chosen_.push_back({std::move(c), file});
+      if (chosen(file, options_) && !is_assembler(file)) chosen_.push_back({std::move(c), file});
     }
     if (scratch_.path().empty()) {
       printer_.error("cannot make a temporary directory for the graphs");
@@ -280,12 +286,13 @@ class ProjectRun {
         if (entry.path().extension() == ".dot") graph_file = entry.path().string();
       }
     }
+    // gcc writes no dump for a unit without functions (declarations
+    // only, or assembler): it has none to show.
+    if (graph_file.empty()) return;
     std::string failure;
-    const std::optional<std::string> text =
-        graph_file.empty() ? std::nullopt : read_whole_file(graph_file, failure);
+    const std::optional<std::string> text = read_whole_file(graph_file, failure);
     if (!text) {
-      printer_.unit_failed(unit.file + ": the compiler wrote no graphs" +
-                           (failure.empty() ? "" : ": " + failure));
+      printer_.unit_failed(unit.file + ": the compiler wrote no graphs: " + failure);
       return;
     }
     Collector collect(unit, printer_);
