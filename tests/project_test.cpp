@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "testkit/program.h"
+#include "testkit/scratch_directory.h"
 
 namespace {
 
@@ -44,18 +45,12 @@ class Project : public testing::TestWithParam<const char*> {
     if (shell("command -v " + c + " >/dev/null && command -v " + cxx + " >/dev/null") != 0) {
       GTEST_SKIP() << "no " << c;
     }
-    char scratch[] = "/tmp/isomorfismo-project-test-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    dir_ = scratch;
     build_ = dir_ + "/build";
     ASSERT_EQ(shell("cmake -S " + kProject + " -B " + build_ + " -DCMAKE_C_COMPILER=" + c +
                     " -DCMAKE_CXX_COMPILER=" + cxx + " >/dev/null"),
               0);
     c_ = c;
     cxx_ = cxx;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   // Each function of the JSON lines, "NAME EXPRESSION", with how many units compiled it.
@@ -71,7 +66,9 @@ class Project : public testing::TestWithParam<const char*> {
     return functions;
   }
 
-  std::string dir_, build_, c_, cxx_;
+  ScratchDirectory scratch_;
+  const std::string& dir_ = scratch_.path();
+  std::string build_, c_, cxx_;
 };
 
 // Every function once, with the units that compiled it: the same functions
@@ -166,9 +163,8 @@ TEST_P(Project, ChoosesUnitsAndShowsProgressOnATerminalOnly) {
 // What cannot be compiled or read is said clearly; an interrupt ends the
 // run with every temporary file gone.
 TEST(ProjectErrors, AreSaidClearlyAndLeaveNothingBehind) {
-  char scratch[] = "/tmp/isomorfismo-project-errors-XXXXXX";
-  ASSERT_NE(mkdtemp(scratch), nullptr);
-  const std::string dir = scratch;
+  const ScratchDirectory scratch;
+  const std::string& dir = scratch.path();
   const auto database = [&](const std::string& text) {
     std::ofstream(dir + "/compile_commands.json") << text;
     return dir;
@@ -199,5 +195,4 @@ TEST(ProjectErrors, AreSaidClearlyAndLeaveNothingBehind) {
                           " --project " + dir + " & sleep 1; kill -TERM $!; wait $!; exit $?";
   EXPECT_EQ(shell(run), 128 + SIGTERM);
   EXPECT_TRUE(fs::is_empty(dir + "/tmp"));
-  fs::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testkit/program.h"
+#include "testkit/scratch_directory.h"
 
 namespace {
 
@@ -24,16 +25,8 @@ const std::string kDump = kFixtures + "functions.c.cfg.dot";
 // A scratch directory, removed with the test.
 class Reports : public testing::Test {
  protected:
-  void SetUp() override {
-    char scratch[] = "/tmp/isomorfismo-reports-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    dir_ = scratch;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return scratch_.write(name, text);
   }
   // Runs a shell command, its output into a file of the scratch directory.
   ProgramResult shell(const std::string& command) {
@@ -44,7 +37,8 @@ class Reports : public testing::Test {
     result.out = file_text(out);
     return result;
   }
-  std::string dir_;
+  ScratchDirectory scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(Reports, GatesFailTheRunAndSayWhere) {

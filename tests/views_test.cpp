@@ -13,6 +13,7 @@
 
 #include "graphviz/dot_reader.h"
 #include "testkit/program.h"
+#include "testkit/scratch_directory.h"
 
 namespace {
 
@@ -381,9 +382,8 @@ TEST(Locations, CompilersLinesReachEveryView) {
   if (std::system("command -v gcc >/dev/null && command -v clang >/dev/null") != 0) {
     GTEST_SKIP() << "no gcc or clang";
   }
-  char scratch[] = "/tmp/isomorfismo-lines-XXXXXX";
-  ASSERT_NE(mkdtemp(scratch), nullptr);
-  const std::string dir = scratch;
+  const ScratchDirectory scratch;
+  const std::string& dir = scratch.path();
   std::filesystem::copy_file(kFixtures + "functions.c", dir + "/functions.c");
   const std::string compile = "cd " + dir +
                               " && gcc -O0 -c -fdump-tree-cfg-graph-lineno functions.c"
@@ -412,7 +412,6 @@ TEST(Locations, CompilersLinesReachEveryView) {
       nlohmann::json::parse(run_companion({"--json", "-F", "if_else", dir + "/functions.bc"}).out);
   EXPECT_EQ(llvm["location"]["line"], 15);
   EXPECT_EQ(llvm["lines"][0]["first"], 15);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

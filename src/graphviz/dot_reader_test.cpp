@@ -10,21 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "testkit/compiled_modules.h"
 #include "testkit/program.h"
 
 namespace {
 
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
 
-// Keeps what the reader hands on.
-struct Collected : FunctionSink {
-  void function(FunctionGraph&& f) override { functions.push_back(std::move(f)); }
-  void function_failed(std::string_view name, const InputError& why) override {
-    failures.push_back(std::string(name) + ": " + why.what());
-  }
-  std::vector<FunctionGraph> functions;
-  std::vector<std::string> failures;
-};
+using Collected = CollectedFunctions;
 
 Collected read(const std::string& text, const DotOptions& options = {}) {
   Collected collected;

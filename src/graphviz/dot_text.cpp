@@ -62,21 +62,7 @@ class DotScanner {
   }
 
  private:
-  void skip_blanks() {
-    while (i_ < text_.size()) {
-      const char c = text_[i_];
-      if (is_space(c)) {
-        ++i_;
-      } else if (text_.substr(i_, 2) == "//" || (c == '#' && (i_ == 0 || text_[i_ - 1] == '\n'))) {
-        while (i_ < text_.size() && text_[i_] != '\n') ++i_;
-      } else if (text_.substr(i_, 2) == "/*") {
-        const size_t end = text_.find("*/", i_ + 2);
-        i_ = end == std::string_view::npos ? text_.size() : end + 2;
-      } else {
-        return;
-      }
-    }
-  }
+  void skip_blanks() { i_ = after_blanks(text_, i_); }
 
   // "..." with \" for a quote and a backslash before a line break joining
   // lines, and "a" + "b" joining strings, as Graphviz reads them.

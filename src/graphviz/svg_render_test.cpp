@@ -18,16 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/scratch_directory.h"
+
 namespace {
 
 class Svg : public testing::Test {
  protected:
-  void SetUp() override {
-    char scratch[] = "/tmp/isomorfismo-svg-XXXXXX";
-    ASSERT_NE(mkdtemp(scratch), nullptr);
-    dir_ = scratch;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   /// The names in the scratch directory, sorted.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -36,7 +32,8 @@ class Svg : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string dir_;
+  ScratchDirectory scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 std::string file_text(const std::string& path) {

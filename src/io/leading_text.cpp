@@ -2,15 +2,13 @@
 
 #include "io/ascii.h"
 
-size_t start_of_content(std::string_view text) {
-  size_t i = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
-  const size_t first_line = i;
+size_t after_blanks(std::string_view text, size_t i, size_t line_start) {
   while (i < text.size()) {
     const char c = text[i];
-    const bool line_start = i == first_line || text[i - 1] == '\n';
     if (is_space(c)) {
       ++i;
-    } else if (text.substr(i, 2) == "//" || (c == '#' && line_start)) {
+    } else if (text.substr(i, 2) == "//" ||
+               (c == '#' && (i == line_start || text[i - 1] == '\n'))) {
       while (i < text.size() && text[i] != '\n') ++i;
     } else if (text.substr(i, 2) == "/*") {
       const size_t end = text.find("*/", i + 2);
@@ -20,4 +18,10 @@ size_t start_of_content(std::string_view text) {
     }
   }
   return i;
+}
+
+size_t start_of_content(std::string_view text) {
+  const size_t i =
+      text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  return after_blanks(text, i, i);
 }
