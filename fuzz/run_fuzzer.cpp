@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/findings.h"
 #include "analysis/function_analysis.h"
 #include "analysis/graph_analysis.h"
 #include "analysis/structure_tree.h"
@@ -54,10 +55,14 @@
 #include "io/native_writer.h"
 #include "io/number_scanner.h"
 #include "llvm/ir_reader.h"
+#include "output/csv_view.h"
+#include "output/html_report.h"
 #include "output/json_view.h"
+#include "output/junit_view.h"
 #include "output/line_view.h"
 #include "output/native_view.h"
 #include "output/picture.h"
+#include "output/sarif_view.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
 #include "plain/run.h"
@@ -291,6 +296,27 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
       "--dot", [&](BufferedWriter& out) { DotView(out).function(r, {}); }, bound);
   check_view(
       "--emit-native", [&](BufferedWriter& out) { NativeView(out).function(r, {}); }, bound);
+
+  // The reports, with every gate set so that each kind of finding comes.
+  Judgement judged;
+  judged.findings =
+      findings_of(r, {.max_essential = 1, .max_cyclomatic = 1, .fail_unreduced = true});
+  const auto check_report = [&](const char* name, auto make) {
+    check_view(
+        name,
+        [&](BufferedWriter& out) {
+          auto view = make(out);
+          view.function(r, judged);
+          view.finish();
+        },
+        bound);
+  };
+  check_report("--csv", [](BufferedWriter& out) { return CsvView(out); });
+  check_report("--junit", [](BufferedWriter& out) { return JunitView(out); });
+  check_report("--sarif", [](BufferedWriter& out) { return SarifView(out); });
+  HtmlReport html("", settings);
+  html.function(r, judged);
+  FUZZ_CHECK(html.page(/*with_drawing=*/false).size() <= bound, "the HTML page outgrew its input");
 }
 
 // What a reader of functions (DOT, LLVM IR) hands on, checked and decomposed.

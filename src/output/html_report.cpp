@@ -193,6 +193,10 @@ void HtmlReport::function(const FunctionAnalysis& r, const Judgement& judgement)
 }
 
 void HtmlReport::finish() {
+  failure_ = AtomicFile(file_).write_and_commit(page(/*with_drawing=*/true));
+}
+
+std::string HtmlReport::page(bool with_drawing) const {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<title>isomorfismo-cfg: " + std::to_string(functions_) + " functions</title>\n";
   page += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
@@ -214,10 +218,9 @@ void HtmlReport::finish() {
       "<div id=\"details\" hidden><h2 id=\"details-title\"></h2><div id=\"picture\"></div>"
       "<pre id=\"tree\"></pre></div>\n";
   page += "<script type=\"application/json\" id=\"data\">[" + data_ + "]</script>\n";
-  if (const std::string_view viz = viz_script(); !viz.empty()) {
+  if (const std::string_view viz = viz_script(); with_drawing && !viz.empty()) {
     page += "<script>" + code_in_script(viz) + "</script>\n";
   }
   page += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
-
-  failure_ = AtomicFile(file_).write_and_commit(page);
+  return page;
 }

@@ -19,6 +19,8 @@ class HtmlReport : public FunctionView {
       : file_(std::move(file)), settings_(settings) {}
   void function(const FunctionAnalysis& result, const Judgement& judgement) override;
   void finish() override;
+  /// The page of the functions so far, with or without the drawing script.
+  std::string page(bool with_drawing) const;
   /// Empty when the page was written, else why not.
   const std::string& failure() const { return failure_; }
 

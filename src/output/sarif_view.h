@@ -15,13 +15,12 @@
 /// rule's ("note" for a gate's finding that a baseline excuses).
 class SarifView : public FunctionView {
  public:
-  explicit SarifView(BufferedWriter& out) : out_(out), json_(out) {}
+  explicit SarifView(BufferedWriter& out) : json_(out) {}
   void function(const FunctionAnalysis& result, const Judgement& judgement) override;
   void finish() override;
 
  private:
   void begin();
-  BufferedWriter& out_;
   JsonWriter json_;
   bool begun_ = false;
 };
