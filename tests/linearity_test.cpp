@@ -84,6 +84,36 @@ std::vector<Shape> shapes() {
     all.push_back(s);
   }
   {
+    // Beside each loop an if-then whose join is reached from the list's branch
+    // that the last case test stopped at: each if-then detaches that branch,
+    // and the next head's test must not start again from the front.
+    Shape s{"post-tested heads whose stopping branch is detached", 0, {}};
+    uint32_t next = 1;
+    const uint32_t entry = next++;
+    std::vector<uint32_t> heads, decisions;
+    for (int i = 0; i <= kLevels; ++i) heads.push_back(next++);
+    s.arcs.emplace_back(entry, heads[0]);
+    for (size_t i = 0; i + 1 < heads.size(); ++i) {
+      const uint32_t test = next++, decision = next++;
+      s.arcs.insert(
+          s.arcs.end(),
+          {{heads[i], test}, {test, heads[i]}, {test, heads[i + 1]}, {heads[i], decision}});
+      decisions.push_back(decision);
+    }
+    const uint32_t last = heads.back(), join = next++;
+    for (uint32_t k = 0; k < kFan; ++k) {
+      const uint32_t branch = next++;
+      s.arcs.insert(s.arcs.end(), {{last, branch}, {branch, join}});
+    }
+    for (auto d = decisions.rbegin(); d != decisions.rend(); ++d) {
+      const uint32_t branch = next++, own_join = next++;
+      s.arcs.insert(s.arcs.end(),
+                    {{last, branch}, {branch, own_join}, {*d, own_join}, {*d, branch}});
+    }
+    s.n = next - 1;
+    all.push_back(s);
+  }
+  {
     Shape s{"root into every decision and join", 0, {}};
     uint32_t next = 2;
     std::vector<uint32_t> targets;

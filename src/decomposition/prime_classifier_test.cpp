@@ -44,7 +44,7 @@ TEST_P(PrimeClassifier, CodeAndMemberOrder) {
   // learned of the list.
   for (int ask = 0; ask < 2; ++ask) {
     const PrimeMatch brief =
-        whichPrimeSubgraph(&vertex_at(graph, c.vertex), NoMatchMembers::kOmitted);
+        whichPrimeSubgraph(&vertex_at(graph, c.vertex), NoMatchMembers::kOmittedResumingScan);
     EXPECT_EQ(brief.first, c.code);
     EXPECT_EQ(ids(brief.second), c.code == '0' ? std::vector<int>{} : c.members);
   }
@@ -59,14 +59,14 @@ TEST(PrimeClassifierMemory, AnswersStayRightAsTheListChanges) {
   Vertex::VertexList graph = make_graph(
       8, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 8}});
   Vertex& fan = vertex_at(graph, 1);
-  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted).first, '0');
-  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted).first, '0');
+  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan).first, '0');
+  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan).first, '0');
   // 6 now leads to 7 as well, ahead of 8: every branch leads to 7.
   Vertex& six = vertex_at(graph, 6);
   six.remove_out_neighbor(graph[7]);
   vertex_at(graph, 8).remove_in_neighbor(graph[5]);
   add_edge(graph, 6, 7);
-  const PrimeMatch now = whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted);
+  const PrimeMatch now = whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan);
   EXPECT_EQ(now.first, 'e');
   EXPECT_EQ(ids(now.second), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   free_vertex_list(graph);

@@ -109,11 +109,11 @@ void ArcStore::add_arcs(std::span<const std::shared_ptr<Vertex>> vertices,
 
 void ArcStore::compact_successors(Vertex& u) {
   SuccessorList& out = u.out_neighbors;
-  if (out.witness_ != kNoTwin && out.at(out.witness_).ref == 0) out.witness_ = kNoTwin;
-  out.compact([&out](const Link& link, uint32_t from, uint32_t to) {
-    if (link.twin != kNoTwin) target_of(link).in_neighbors.at(link.twin).twin = to;
-    if (out.witness_ == from) out.witness_ = to;
-  });
+  out.compact(
+      [](const Link& link, uint32_t /*from*/, uint32_t to) {
+        if (link.twin != kNoTwin) target_of(link).in_neighbors.at(link.twin).twin = to;
+      },
+      &out.bookmark_);
 }
 
 void ArcStore::compact_predecessors(Vertex& v) {
@@ -176,7 +176,7 @@ void ArcStore::detach(std::span<Vertex* const> taken, const ListCell* handed) {
     // The list keeps its cell: no entry names it now, and its next arcs may.
     out.forget_entries();
     out.unmatched_ = 0;
-    out.witness_ = kNoTwin;
+    out.bookmark_ = kNoPlace;
     x->out_degree = 0;
   }
   // Arcs into them: each predecessor entry takes its successor entry along,
@@ -243,7 +243,7 @@ void ArcStore::drop_successors(Vertex& first) {
   }
   out.forget_entries();
   out.unmatched_ = 0;
-  out.witness_ = kNoTwin;
+  out.bookmark_ = kNoPlace;
   out.cell_ = nullptr;  // a ghost now: the entries left naming it name `first`
   first.out_degree = 0;
 }
@@ -255,7 +255,7 @@ void ArcStore::take_successors(Vertex& first, Vertex& last) {
   to.take_room_of(from);
   std::swap(to.cell_, from.cell_);
   std::swap(to.unmatched_, from.unmatched_);
-  std::swap(to.witness_, from.witness_);
+  std::swap(to.bookmark_, from.bookmark_);
   if (to.cell_ != nullptr) to.cell_->owner = &first;
   first.out_degree = static_cast<uint32_t>(to.size());
   last.out_degree = 0;
@@ -298,6 +298,6 @@ void ArcStore::forget_arcs(Vertex& v) {
   out.forget_entries();
   out.release();
   out.unmatched_ = 0;
-  out.witness_ = kNoTwin;
+  out.bookmark_ = kNoPlace;
   out.cell_ = nullptr;
 }

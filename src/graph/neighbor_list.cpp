@@ -44,5 +44,5 @@ void SuccessorList::sort(bool (*less)(const Vertex*, const Vertex*)) {
     if (link.twin != kNoTwin)
       reinterpret_cast<Vertex*>(link.ref)->in_neighbors.at(link.twin).twin = p;
   }
-  witness_ = kNoTwin;
+  bookmark_ = kNoPlace;
 }

@@ -14,6 +14,8 @@ class Vertex;
 
 /// Where an arc's entry at the other end lies, or none.
 inline constexpr uint32_t kNoTwin = UINT32_MAX;
+/// A bookmark that is not set.
+inline constexpr uint32_t kNoPlace = UINT32_MAX;
 
 /// The identity of a successor list. A predecessor entry names the list its
 /// arc lies in rather than the vertex, so that a contraction can hand a whole
@@ -134,13 +136,18 @@ class LinkArray {
     return end_ - begin_ > 2 * live_;
   }
   /// Moves the live entries to the front, in order, and calls moved(link,
-  /// new position) for each entry that moved.
+  /// old position, new position) for each entry that moved. A place kept in
+  /// `*place` (a live position, a hole's, or kNoPlace) is moved to where the
+  /// first live entry at or after it goes, or to kNoPlace when none follows.
   template <typename Moved>
-  void compact(Moved moved) {
+  void compact(Moved moved, uint32_t* place = nullptr) {
     StoreWork::count(end_ - begin_);
     uint32_t out = 0;
+    uint32_t kept = kNoPlace;
+    const uint32_t old_place = place == nullptr ? kNoPlace : *place;
     for (uint32_t p = begin_; p < end_; ++p) {
       if (links_[p].ref == 0) continue;
+      if (kept == kNoPlace && old_place != kNoPlace && p >= old_place) kept = out;
       if (p != out) {
         links_[out] = links_[p];
         moved(links_[out], p, out);
@@ -149,6 +156,7 @@ class LinkArray {
     }
     begin_ = 0;
     end_ = out;
+    if (place != nullptr) *place = kept;
   }
   /// Takes another list's entries and room; the other is left empty.
   void take_room_of(LinkArray& other) {
@@ -219,26 +227,39 @@ class SuccessorList : public LinkArray {
 
   ListCell* cell() const { return cell_; }
 
-  /// What a case test learned of the list: the position of a successor that
-  /// did not lead first where the front's successor does, or kNoTwin. The
-  /// entry there may be gone since, and the front's successor changed.
-  uint32_t witness() const { return witness_; }
-  void remember_witness(uint32_t p) { witness_ = p; }
+  /// A place that a reader of the list keeps between reads: the live entry
+  /// the bookmark was set on or, once that entry is erased, the first live
+  /// entry after it. It stays with the entries when the list is compacted
+  /// and when it is handed to another vertex; sorting or emptying the list
+  /// clears it. Returns end_position() when it is not set or no live entry
+  /// follows it. Holes passed are not passed again.
+  uint32_t bookmark() {
+    if (bookmark_ == kNoPlace) return end_position();
+    uint32_t p = std::max(bookmark_, first_position());
+    const uint32_t from = p;
+    while (p < end_position() && at(p).ref == 0) ++p;
+    StoreWork::count(p - from);
+    bookmark_ = p < end_position() ? p : kNoPlace;
+    return p;
+  }
+  /// Sets the bookmark on the live position p.
+  void set_bookmark(uint32_t p) {
+    assert(p >= first_position() && p < end_position() && at(p).ref != 0 &&
+           "a bookmark is set on a live entry");
+    bookmark_ = p;
+  }
 
   /// Sorts the entries with a strict weak order on vertices.
   void sort(bool (*less)(const Vertex*, const Vertex*));
 
  private:
-  friend class Vertex;
   friend struct ArcStore;
   ListCell* cell_ = nullptr;  // the list's identity, while it has one
   ListCell home_;             // the identity of the first list this vertex makes
   /// Entries whose arc has no predecessor entry: only a bare
   /// remove_in_neighbor leaves such arcs.
   uint32_t unmatched_ = 0;
-  /// What a case test learned of the list: the position of a successor that
-  /// does not lead first where the front does, or kNoTwin.
-  uint32_t witness_ = kNoTwin;
+  uint32_t bookmark_ = kNoPlace;
 };
 
 /// A vertex's predecessors: one entry per arc into it, in no order that the
@@ -267,7 +288,6 @@ class PredecessorList : public LinkArray {
   static uintptr_t naming_cell(const ListCell* cell) { return reinterpret_cast<uintptr_t>(cell); }
 
  private:
-  friend class Vertex;
   friend struct ArcStore;
   static constexpr uintptr_t kNamesVertex = 1;  // cells and vertices are aligned
 };

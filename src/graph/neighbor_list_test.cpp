@@ -169,4 +169,36 @@ TEST_F(NeighborLists, LongListsCompactAndKeepBothEndsInStep) {
   EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
 }
 
+// A bookmark stays on its entry, slides to the next live one when that entry
+// goes, and follows the entries through compaction and hand-over.
+TEST_F(NeighborLists, BookmarkKeepsItsPlaceThroughHolesCompactionAndHandOver) {
+  constexpr int kSinks = 40;
+  EdgeList arcs{{1, 2}};
+  for (int w = 3; w <= kSinks + 2; ++w) arcs.emplace_back(2, w);
+  graph = make_graph(kSinks + 2, arcs);
+  SuccessorList& out = vertex_at(graph, 2).out_neighbors;
+  const auto bookmarked = [&out] { return out.vertex_at(out.bookmark())->id; };
+  EXPECT_EQ(out.bookmark(), out.end_position()) << "not set";
+  out.set_bookmark(out.position_of(10));  // vertex 13
+  EXPECT_EQ(bookmarked(), 13);
+  delete_vertex(graph, graph[12]);  // its entry becomes a hole
+  EXPECT_EQ(bookmarked(), 14);
+  // Enough holes for a compaction, before and after the bookmark.
+  for (int w = 3; w <= kSinks + 2; ++w) {
+    if (w != 14 && w != 30 && w % 4 != 0) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+  }
+  EXPECT_LT(out.end_position(), static_cast<uint32_t>(kSinks)) << "compacted";
+  EXPECT_EQ(bookmarked(), 14);
+  // Handed to vertex 1 whole, as a sequence's contraction does.
+  fold_sole_successor(vertex_at(graph, 1), vertex_at(graph, 2));
+  SuccessorList& handed = vertex_at(graph, 1).out_neighbors;
+  EXPECT_EQ(handed.vertex_at(handed.bookmark())->id, 14);
+  // The last entries after it go: none is left to stand for it.
+  for (const int w : ids(handed)) {
+    if (w >= 14) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+  }
+  EXPECT_EQ(handed.bookmark(), handed.end_position());
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+}
+
 }  // namespace
