@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "decomposition/decomposition.h"
-#include "graph/store_work.h"
+#include "memory/run_work.h"
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
 
@@ -50,7 +50,7 @@ GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd e
     : end_(end) {
   assert(!g_analysis_alive && "one analysis at a time: texts and the finishing order are shared");
   g_analysis_alive = true;
-  StoreWork::reset();
+  RunWork::reset();
   topological_sort.clear();
   reset_text_store();
   try {
@@ -65,8 +65,8 @@ GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd e
     post_order_from_roots(vertices_, stack);
 
     expression_ = DjikstraIsomorphism(vertices_, observer);
-    assert(StoreWork::touched() <= StoreWork::bound(data.vertex_count, arcs) &&
-           "the lists touched by a run are linear in its graph");
+    assert(RunWork::done() <= RunWork::bound(data.vertex_count, arcs) &&
+           "the work of a run is linear in its graph");
     (void)arcs;
   } catch (...) {
     end_graph(vertices_, end_);

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <utility>
 
-#include "graph/store_work.h"
+#include "memory/run_work.h"
 
 class Vertex;
 
@@ -68,7 +68,7 @@ class LinkArray {
     do {
       ++p;
     } while (p < end_ && links_[p].ref == 0);
-    StoreWork::count(p - from);
+    RunWork::count(p - from);
     return p;
   }
   Link& at(uint32_t p) { return links_[p]; }
@@ -117,7 +117,7 @@ class LinkArray {
   /// Makes p a hole, leaving the front and the holes to a compaction that
   /// must follow before the list is read again.
   void hollow(uint32_t p) {
-    StoreWork::count(1);
+    RunWork::count(1);
     links_[p].ref = 0;
     --live_;
   }
@@ -125,7 +125,7 @@ class LinkArray {
   /// should now be compacted.
   bool erase_position(uint32_t p) {
     assert(p >= begin_ && p < end_ && links_[p].ref != 0 && "erasing a live entry");
-    StoreWork::count(1);
+    RunWork::count(1);
     links_[p].ref = 0;
     --live_;
     if (p == begin_) begin_ = next_position(p);
@@ -141,7 +141,7 @@ class LinkArray {
   /// first live entry at or after it goes, or to kNoPlace when none follows.
   template <typename Moved>
   void compact(Moved moved, uint32_t* place = nullptr) {
-    StoreWork::count(end_ - begin_);
+    RunWork::count(end_ - begin_);
     uint32_t out = 0;
     uint32_t kept = kNoPlace;
     const uint32_t old_place = place == nullptr ? kNoPlace : *place;
@@ -238,7 +238,7 @@ class SuccessorList : public LinkArray {
     uint32_t p = std::max(bookmark_, first_position());
     const uint32_t from = p;
     while (p < end_position() && at(p).ref == 0) ++p;
-    StoreWork::count(p - from);
+    RunWork::count(p - from);
     bookmark_ = p < end_position() ? p : kNoPlace;
     return p;
   }

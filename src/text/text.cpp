@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
+#include "memory/run_work.h"
 
 using namespace text_store;
 
@@ -19,6 +20,7 @@ Store g_store;
 void Store::reset() {
   runs = RunCache();
   equal.clear();
+  known_order.clear();
   pieces.clear();
   bytes.clear();
   children.clear();
@@ -118,43 +120,18 @@ struct Cursor {
   }
 };
 
-}  // namespace
-
-int text_compare(const Text& a, const Text& b) {
-  if (a.is(b)) return 0;
-  Store& s = store();
-  if (s.equal.same(a.piece(), b.piece())) return 0;
-  // The bytes two pieces have in common in length, compared.
-  const auto compare_common = [&s](const Piece& x, const Piece& y) {
-    return std::memcmp(s.bytes.data() + x.begin, s.bytes.data() + y.begin,
-                       std::min(x.count, y.count));
-  };
-  const Piece& pa = s.pieces[a.piece()];
-  const Piece& pb = s.pieces[b.piece()];
-  if (is_bytes(pa) && is_bytes(pb)) {  // short texts are flat: one comparison
-    if (const int order = compare_common(pa, pb); order != 0) return order;
-    return (pa.count > pb.count) - (pa.count < pb.count);
-  }
-  // Labels mostly differ within their first run of bytes ("1(2", "1(6(",
-  // ...), the first part of a join, which is never empty.
-  const Piece& head_a = is_bytes(pa) ? pa : s.pieces[s.children[pa.begin]];
-  const Piece& head_b = is_bytes(pb) ? pb : s.pieces[s.children[pb.begin]];
-  if (is_bytes(head_a) && is_bytes(head_b)) {
-    if (const int order = compare_common(head_a, head_b); order != 0) return order;
-    // A flat text that ends within the other's first run is a proper prefix
-    // of it: a join is longer than its first part.
-    if (is_bytes(pa) && pa.count <= head_b.count) return -1;
-    if (is_bytes(pb) && pb.count <= head_a.count) return 1;
-  }
+// Reads both texts in step up to their first difference; `steps` counts the
+// loop's turns, each a run of bytes compared or a piece opened or closed.
+int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
   static Cursor left, right;  // kept for their capacity; the run has one thread
-  left.reset(a.piece());
-  right.reset(b.piece());
+  left.reset(a);
+  right.reset(b);
   // Both sides are read in step: every step reads at least one byte, the same
   // number on both sides. So two pieces opened at the same step start at the
   // same byte, however long the texts; byte counts could overflow, steps not.
   uint64_t step = 0;
 
-  for (;;) {
+  for (;; ++steps) {
     auto& l = left.entries;
     auto& r = right.entries;
     // Ends of pieces. Two pieces that started and ended at the same places
@@ -216,6 +193,54 @@ int text_compare(const Text& a, const Text& b) {
     if (lh != 0 && lh >= rh) left.open(step);
     if (rh != 0 && rh >= lh) right.open(step);
   }
+}
+
+}  // namespace
+
+int text_compare(const Text& a, const Text& b) {
+  if (a.is(b)) return 0;
+  Store& s = store();
+  if (s.equal.same(a.piece(), b.piece())) return 0;
+  // The bytes two pieces have in common in length, compared.
+  const auto compare_common = [&s](const Piece& x, const Piece& y) {
+    return std::memcmp(s.bytes.data() + x.begin, s.bytes.data() + y.begin,
+                       std::min(x.count, y.count));
+  };
+  const Piece& pa = s.pieces[a.piece()];
+  const Piece& pb = s.pieces[b.piece()];
+  if (is_bytes(pa) && is_bytes(pb)) {  // short texts are flat: one comparison
+    if (const int order = compare_common(pa, pb); order != 0) return order;
+    return (pa.count > pb.count) - (pa.count < pb.count);
+  }
+  // Labels mostly differ within their first run of bytes ("1(2", "1(6(",
+  // ...), the first part of a join, which is never empty.
+  const Piece& head_a = is_bytes(pa) ? pa : s.pieces[s.children[pa.begin]];
+  const Piece& head_b = is_bytes(pb) ? pb : s.pieces[s.children[pb.begin]];
+  if (is_bytes(head_a) && is_bytes(head_b)) {
+    if (const int order = compare_common(head_a, head_b); order != 0) return order;
+    // A flat text that ends within the other's first run is a proper prefix
+    // of it: a join is longer than its first part.
+    if (is_bytes(pa) && pa.count <= head_b.count) return -1;
+    if (is_bytes(pb) && pb.count <= head_a.count) return 1;
+  }
+  // A comparison that reads a few steps costs less to repeat than to remember.
+  constexpr uint64_t kRememberedAfter = 4;
+  uint32_t x = s.equal.representative(a.piece()), y = s.equal.representative(b.piece());
+  const int sign = x < y ? 1 : -1;
+  if (x > y) std::swap(x, y);
+  const uint64_t key = uint64_t{x} << 32 | y;
+  if (const auto known = s.known_order.find(key); known != s.known_order.end())
+    return sign * known->second;
+  uint64_t steps = 0;
+  const int read = compare_by_reading(s, a.piece(), b.piece(), steps);
+  RunWork::count(steps);
+  const int order = (read > 0) - (read < 0);
+  if (order == 0) {
+    s.equal.unite(a.piece(), b.piece());
+  } else if (steps > kRememberedAfter) {
+    s.known_order.emplace(key, static_cast<int8_t>(sign * order));
+  }
+  return order;
 }
 
 void write_text(const Text& text, BufferedWriter& out) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ class EqualPieces {
     if (a >= parent_.size() || b >= parent_.size()) return false;
     return find(a) == find(b);
   }
+  /// The piece that stands for a's class: a itself while it has met no other.
+  uint32_t representative(uint32_t a) { return a < parent_.size() ? find(a) : a; }
   void unite(uint32_t a, uint32_t b) {
     grow(std::max(a, b) + size_t{1});
     a = find(a);
@@ -91,6 +94,11 @@ struct Store {
   // so neither does the answer, and two pieces equal to a third are equal to
   // each other without being compared.
   EqualPieces equal;
+  // The order of two classes of pieces found unequal by a comparison that
+  // read more than a few steps, keyed by their representatives, the smaller
+  // first: sorting a case's branches compares the same two labels again and
+  // again, and each reading may cost as much as the labels' common prefix.
+  std::unordered_map<uint64_t, int8_t> known_order;
 
   Store() { reset(); }
   void reset();

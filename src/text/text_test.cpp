@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/byte_stream.h"
+#include "memory/run_work.h"
 
 namespace {
 
@@ -146,6 +147,28 @@ TEST_F(TextTest, ComparesAstronomicallyLongTextsBuiltAlikeQuickly) {
   EXPECT_GT(text_compare(concat({a, Text("(4")}), concat({b, Text("(3")})), 0);
   EXPECT_LT(text_compare(a, concat({b, Text(")")})), 0);  // a proper prefix
   EXPECT_LT(text_compare(tripled(Text("1(21)"), kLevels - 1), b), 0);
+}
+
+// Labels that agree over many pieces and differ at the end, as the branches
+// of a case whose branches share a long prefix: a second comparison of the
+// same two, in either order, gives the same order without reading them again.
+TEST_F(TextTest, ComparesTwoUnequalLabelsByReadingThemOnce) {
+  const auto label = [](const char* end) {
+    TextBuilder builder(Text::one());
+    for (int i = 0; i < 200; ++i) builder += Text(std::string(30, '(') + std::to_string(i));
+    builder += end;
+    return builder.build();
+  };
+  const Text a = label("(1)"), b = label("(2)");
+  RunWork::reset();
+  EXPECT_LT(text_compare(a, b), 0);
+  const uint64_t first = RunWork::done();
+  EXPECT_GT(text_compare(b, a), 0);
+  EXPECT_LT(text_compare(a, b), 0);
+  if (kCountsRunWork) {
+    EXPECT_GT(first, 200U) << "the first comparison read both labels";
+    EXPECT_EQ(RunWork::done(), first) << "a later comparison read them again";
+  }
 }
 
 TEST_F(TextTest, StreamsALongTextInOrder) {
