@@ -119,8 +119,8 @@ TEST_F(NeighborLists, AgreeWithAPlainModelUnderRandomEdits) {
           // taken unless it is marked as a walk leaves it.
           std::vector<Vertex*> taken;
           std::vector<int> taken_ids;
-          const bool last_taken = random() % 5 != 0;
-          if (last_taken) {
+          const bool last_among_taken = random() % 5 != 0;
+          if (last_among_taken) {
             taken.push_back(&vertex_at(graph, v));
             taken_ids.push_back(v);
           }
@@ -129,7 +129,7 @@ TEST_F(NeighborLists, AgreeWithAPlainModelUnderRandomEdits) {
             taken.push_back(&vertex_at(graph, w));
             taken_ids.push_back(w);
           }
-          fold_successors(taken, vertex_at(graph, u), vertex_at(graph, v), last_taken);
+          fold_successors(taken, vertex_at(graph, u), vertex_at(graph, v), last_among_taken);
           model.fold_successors(taken_ids, u, v);
           break;
         }

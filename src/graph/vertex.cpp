@@ -65,8 +65,9 @@ void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {
   }
 }
 
-void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last, bool last_taken) {
-  if (!last_taken) {
+void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last,
+                     bool last_among_taken) {
+  if (!last_among_taken) {
     // `last` keeps its arcs, so `first` gets new ones to the same vertices,
     // chosen before any of them is detached.
     std::vector<Vertex*> successors(last.out_neighbors.begin(), last.out_neighbors.end());
