@@ -41,18 +41,13 @@ void end_graph(Vertex::VertexList& vertices, GraphEnd end) {
   free_vertex_list(vertices);
 }
 
-bool g_analysis_alive = false;
-
 }  // namespace
 
 GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd end,
                              StructureObserver* observer)
     : end_(end) {
-  assert(!g_analysis_alive && "one analysis at a time: texts and the finishing order are shared");
-  g_analysis_alive = true;
+  assert(topological_sort.empty() && "one analysis at a time: the finishing order is shared");
   RunWork::reset();
-  topological_sort.clear();
-  reset_text_store();
   try {
     reserve_text_store(memory.text_pieces(data.vertex_count));
     vertices_ = create_vertex_list(data.vertex_count);
@@ -70,15 +65,11 @@ GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd e
     (void)arcs;
   } catch (...) {
     end_graph(vertices_, end_);
-    g_analysis_alive = false;
     throw;
   }
 }
 
-GraphAnalysis::~GraphAnalysis() {
-  end_graph(vertices_, end_);
-  g_analysis_alive = false;
-}
+GraphAnalysis::~GraphAnalysis() { end_graph(vertices_, end_); }
 
 size_t GraphAnalysis::remaining_arcs() const {
   size_t arcs = 0;

@@ -15,7 +15,10 @@ using namespace text_store;
 
 namespace text_store {
 
-Store g_store;
+Store& thread_store() {
+  thread_local Store own;
+  return own;
+}
 
 void Store::reset() {
   runs = RunCache();
@@ -93,39 +96,27 @@ Text TextBuilder::build_other() {
 
 namespace {
 
-// One side of a comparison: the pieces still to read, the next on top, and an
-// offset into the top piece when that one holds bytes. An opened piece leaves
-// a closing entry below its children, with the step at which it started, so
-// that the end of a piece is seen. Only non-empty pieces are kept.
-struct Cursor {
-  struct Entry {
-    uint32_t piece;
-    bool closing;
-    uint64_t start;  // for closing entries: the step at which the piece was opened
-  };
-  std::vector<Entry> entries;
-  uint32_t offset = 0;
+void reset_cursor(Cursor& c, uint32_t piece) {
+  c.entries.clear();
+  c.offset = 0;
+  if (store().pieces[piece].length != 0) c.entries.push_back({piece, false, 0});
+}
 
-  void reset(uint32_t piece) {
-    entries.clear();
-    offset = 0;
-    if (store().pieces[piece].length != 0) entries.push_back({piece, false, 0});
-  }
-  void open(uint64_t step) {
-    const Entry top = entries.back();
-    const Piece p = store().pieces[top.piece];
-    entries.back() = {top.piece, true, step};
-    for (uint32_t i = p.count; i-- > 0;)
-      entries.push_back({store().children[p.begin + i], false, 0});
-  }
-};
+void open_top(Cursor& c, uint64_t step) {
+  const Store& s = store();
+  const Cursor::Entry top = c.entries.back();
+  const Piece p = s.pieces[top.piece];
+  c.entries.back() = {top.piece, true, step};
+  for (uint32_t i = p.count; i-- > 0;) c.entries.push_back({s.children[p.begin + i], false, 0});
+}
 
 // Reads both texts in step up to their first difference; `steps` counts the
 // loop's turns, each a run of bytes compared or a piece opened or closed.
 int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
-  static Cursor left, right;  // kept for their capacity; the run has one thread
-  left.reset(a);
-  right.reset(b);
+  Cursor& left = s.left;
+  Cursor& right = s.right;
+  reset_cursor(left, a);
+  reset_cursor(right, b);
   // Both sides are read in step: every step reads at least one byte, the same
   // number on both sides. So two pieces opened at the same step start at the
   // same byte, however long the texts; byte counts could overflow, steps not.
@@ -190,8 +181,8 @@ int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
     // Open the taller side first (both when equally tall), so that a piece
     // shared by both texts meets itself at the same place and is skipped.
     const uint32_t lh = lp.height, rh = rp.height;
-    if (lh != 0 && lh >= rh) left.open(step);
-    if (rh != 0 && rh >= lh) right.open(step);
+    if (lh != 0 && lh >= rh) open_top(left, step);
+    if (rh != 0 && rh >= lh) open_top(right, step);
   }
 }
 

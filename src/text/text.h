@@ -16,8 +16,11 @@ class BufferedWriter;
 /// concatenation of earlier pieces, so a text nested in many others is stored
 /// once, and a text may be far longer than memory.
 ///
-/// Handles stay valid until reset_text_store(); the pieces for "1" and the
-/// empty text live for the whole process.
+/// A text belongs to the store that was current when it was made (see
+/// text_store::CurrentStore: a run's own, or else the thread's) and is read
+/// only while that store is current. Handles stay valid until the store is
+/// reset or destroyed; the pieces for "1" and the empty text are the same in
+/// every store.
 class Text {
  public:
   /// The empty text.
@@ -162,9 +165,11 @@ void write_text(const Text& text, BufferedWriter& out);
 /// The bytes as one string; only for texts known to be small (tests, tools).
 std::string to_string(const Text& text);
 
-/// Makes room for the texts of a graph of this many vertices at once, so that
-/// the store need not move as it grows. A hint: it changes no text.
+/// Makes room in the current store for the texts of a graph of this many
+/// vertices at once, so that it need not move as it grows. A hint: it
+/// changes no text.
 void reserve_text_store(size_t vertices);
 
-/// Drops every piece but the permanent ones. Texts made before are invalid.
+/// Drops every piece of the current store but the permanent ones. Texts made
+/// in it before are invalid.
 void reset_text_store();

@@ -84,6 +84,20 @@ class EqualPieces {
   std::vector<uint32_t> size_;
 };
 
+// One side of a comparison: the pieces still to read, the next on top, and an
+// offset into the top piece when that one holds bytes. An opened piece leaves
+// a closing entry below its children, with the step at which it started, so
+// that the end of a piece is seen. Only non-empty pieces are kept.
+struct Cursor {
+  struct Entry {
+    uint32_t piece;
+    bool closing;
+    uint64_t start;  // for closing entries: the step at which the piece was opened
+  };
+  std::vector<Entry> entries;
+  uint32_t offset = 0;
+};
+
 struct Store {
   std::vector<Piece> pieces;
   std::vector<char> bytes;
@@ -99,15 +113,51 @@ struct Store {
   // first: sorting a case's branches compares the same two labels again and
   // again, and each reading may cost as much as the labels' common prefix.
   std::unordered_map<uint64_t, int8_t> known_order;
+  // The two sides of a comparison, kept for their capacity.
+  Cursor left, right;
 
   Store() { reset(); }
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
   void reset();
 };
 
-// One store for the process; texts are only made after main has started.
-extern Store g_store;
+// The store a run installed on this thread, if any. A thread-local pointer
+// rather than a store passed to every text operation: texts are built a few
+// steps per structure, inline in their callers, and the public text API
+// (Text, TextBuilder, text_compare, write_text) stays as its callers know it.
+// Constant-initialised, so reading it costs one load, no guard. Against the
+// process-wide store it replaces, measured on the structured program at
+// 65535 vertices: 1.7 % more instructions, wall time the same (1.008 over 31
+// paired runs).
+inline constinit thread_local Store* t_current = nullptr;
 
-inline Store& store() { return g_store; }
+/// The thread's own store, for texts made outside any run (tests, tools).
+Store& thread_store();
+
+/// The store that texts are made in and read from on this thread: the one
+/// the innermost live CurrentStore installed, else the thread's own.
+inline Store& store() {
+  Store* const current = t_current;
+  return current != nullptr ? *current : thread_store();
+}
+
+/// Makes `s` the thread's store for its lifetime: a run's texts are made in
+/// the run's store and live as long as it. Texts of one store must not be
+/// read while another is current.
+class CurrentStore {
+ public:
+  explicit CurrentStore(Store& s) : previous_(t_current) { t_current = &s; }
+  ~CurrentStore() { t_current = previous_; }
+  CurrentStore(const CurrentStore&) = delete;
+  CurrentStore& operator=(const CurrentStore&) = delete;
+
+  /// Whether some run's store is current on this thread.
+  static bool any() { return t_current != nullptr; }
+
+ private:
+  Store* previous_;
+};
 
 inline uint32_t checked_index(size_t size) {
   if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
