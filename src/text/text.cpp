@@ -32,8 +32,7 @@ void Store::reset() {
   pieces.push_back({1, 0, 1, 0});  // "1"
 }
 
-uint32_t make_bytes(std::string_view bytes) {
-  Store& s = store();
+uint32_t make_bytes(Store& s, std::string_view bytes) {
   const uint32_t begin = checked_index(s.bytes.size());
   s.bytes.insert(s.bytes.end(), bytes.begin(), bytes.end());
   const uint32_t count = checked_index(bytes.size());
@@ -43,16 +42,16 @@ uint32_t make_bytes(std::string_view bytes) {
 
 }  // namespace text_store
 
-Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(bytes)) {}
+Text::Text(std::string_view bytes) : piece_(bytes.empty() ? 0 : make_bytes(store(), bytes)) {}
 
 uint32_t TextBuilder::part(size_t i) const {
-  return i < kParts ? parts_[i] : store().parts[first_spilled_ + i - kParts];
+  return i < kParts ? parts_[i] : store_.parts[first_spilled_ + i - kParts];
 }
 
 TextBuilder& TextBuilder::append_run(std::string_view bytes) {
   if (run_size_ + bytes.size() > kRun) flush_bytes();
   if (bytes.size() > kRun) {
-    add_part(make_bytes(bytes));
+    add_part(make_bytes(store_, bytes));
     return *this;
   }
   std::memcpy(run_ + run_size_, bytes.data(), bytes.size());
@@ -61,7 +60,7 @@ TextBuilder& TextBuilder::append_run(std::string_view bytes) {
 }
 
 Text TextBuilder::build_other() {
-  Store& s = store();
+  Store& s = store_;
   const uint32_t count = part_count_;
   uint32_t piece = 0;  // no part: the empty text
   if (count == 1) {
@@ -76,7 +75,7 @@ Text TextBuilder::build_other() {
       std::memcpy(flat + used, s.bytes.data() + p.begin, p.count);
       used += p.count;
     }
-    piece = run_piece(std::string_view(flat, used));
+    piece = run_piece(s, std::string_view(flat, used));
   } else if (count > 1) {
     const uint32_t begin = checked_index(s.children.size());
     s.children.insert(s.children.end(), parts_, parts_ + std::min<size_t>(count, kParts));

@@ -71,6 +71,9 @@ class TextBuilder {
   Text build_other();
 
   static constexpr size_t kRun = 24;  // also the longest text merged by copy
+  // The current store, looked up once: a builder's steps run a few
+  // instructions each, and the lookup reads a thread-local.
+  text_store::Store& store_;
   // Most structures have a handful of parts, kept here; a case with many
   // branches puts the rest in the store's scratch.
   static constexpr size_t kParts = 8;
@@ -87,16 +90,16 @@ class TextBuilder {
 // handful of them: they are inline.
 
 inline TextBuilder::TextBuilder(const Text& start)
-    : first_spilled_(text_store::store().parts.size()) {
+    : store_(text_store::store()), first_spilled_(store_.parts.size()) {
   *this += start;
 }
 
 inline TextBuilder::~TextBuilder() {
-  if (part_count_ > kParts) text_store::store().parts.resize(first_spilled_);
+  if (part_count_ > kParts) store_.parts.resize(first_spilled_);
 }
 
 inline void TextBuilder::add_part(uint32_t piece) {
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const text_store::Piece& p = s.pieces[piece];
   length_ = text_store::add_lengths(length_, p.length);
   if (p.height > height_) height_ = p.height;
@@ -109,7 +112,7 @@ inline void TextBuilder::add_part(uint32_t piece) {
 }
 
 inline TextBuilder& TextBuilder::operator+=(const Text& text) {
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const text_store::Piece& p = s.pieces[text.piece()];
   if (p.length == 0) return *this;
   if (text_store::is_bytes(p) && p.count <= kRun) {
@@ -133,7 +136,7 @@ inline TextBuilder& TextBuilder::operator+=(const Text& text) {
 
 inline void TextBuilder::flush_bytes() {
   if (run_size_ == 0) return;
-  const uint32_t piece = text_store::run_piece(std::string_view(run_, run_size_));
+  const uint32_t piece = text_store::run_piece(store_, std::string_view(run_, run_size_));
   run_size_ = 0;
   add_part(piece);
 }
@@ -144,7 +147,7 @@ inline Text TextBuilder::build() {
     return build_other();
   }
   // The usual text: a join of a few parts.
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const uint32_t begin = text_store::checked_index(s.children.size());
   s.children.insert(s.children.end(), parts_, parts_ + part_count_);
   s.pieces.push_back({length_, begin, part_count_, height_ + 1});

@@ -170,20 +170,20 @@ inline uint32_t add_lengths(uint32_t a, uint32_t b) {
 
 inline bool is_bytes(const Piece& p) { return p.height == 0; }
 
-/// A new piece holding these bytes.
-uint32_t make_bytes(std::string_view bytes);
+/// A new piece of s holding these bytes.
+uint32_t make_bytes(Store& s, std::string_view bytes);
 
 /// A piece for a short run of bytes, shared with every equal run when it is
 /// short enough for the cache.
-inline uint32_t run_piece(std::string_view run) {
-  if (run.size() >= sizeof(uint64_t)) return make_bytes(run);  // the key keeps 7 bytes
+inline uint32_t run_piece(Store& s, std::string_view run) {
+  if (run.size() >= sizeof(uint64_t)) return make_bytes(s, run);  // the key keeps 7 bytes
   // Packed byte by byte: a copy of a few bytes into the key and a load of
   // the whole key right after would stall on store forwarding.
   uint64_t key = 0;
   for (size_t i = run.size(); i-- > 0;) key = key << 8 | static_cast<unsigned char>(run[i]);
   key = key << 8 | run.size();  // the length tells "1" from "1\0"
-  RunCache::Slot& slot = store().runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
-  if (slot.key != key) slot = {key, make_bytes(run)};
+  RunCache::Slot& slot = s.runs.slots[(key * 0x9E3779B97F4A7C15ull) >> 54];
+  if (slot.key != key) slot = {key, make_bytes(s, run)};
   return slot.piece;
 }
 
