@@ -57,6 +57,7 @@ PrimeMatch classify_case(Vertex* v, NoMatchMembers no_match) {
     } while (p != start);
   }
   PrimeMatch match{'0', {v}};
+  match.second.reserve(out.size() + 2);
   for (auto it = out.begin(); it != out.end(); ++it) {
     if (!leads_first_to(*it, join)) {
       out.set_bookmark(it.position());

@@ -47,6 +47,7 @@ Structure describe_structure(const PrimeMatch& match, Vertex* v,
       // in which the branches' arcs were given.
       s.kind = code == 'd' ? StructureKind::kIfThenElse : StructureKind::kCase;
       v->out_neighbors.sort(label_less);
+      parts.reserve(v->out_degree + 1);
       for (Vertex* branch : v->out_neighbors) parts.push_back({PartRole::kBranch, branch});
       parts.push_back({PartRole::kJoin, first_successor(*v->out_neighbors.front())});
       break;
