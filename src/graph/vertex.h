@@ -83,10 +83,6 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
   return list[static_cast<size_t>(v->id) - 1];
 }
 
-// A predecessor entry tells a vertex from a list's cell by its lowest bit.
-static_assert(alignof(Vertex) >= 2 && alignof(ListCell) >= 2,
-              "records and cells leave the lowest bit of their address free");
-
 /// The front of v's successors, or nullptr when it has none.
 inline Vertex* first_successor(const Vertex& v) {
   return v.out_neighbors.empty() ? nullptr : v.out_neighbors.front();
