@@ -574,6 +574,26 @@ def unequal_labels_sorted(n, rng, m=320_000):
     return g.result()
 
 
+def case_distinct_chains(n, rng):
+    """One case of about sqrt(2n) branches, the i-th a sequence of i statements, in shuffled order: every two labels agree up to the shorter one's end and are different pieces, so sorting the branches reads about d log d pairs of long prefixes."""
+    d = 3
+    while (d + 1) * (d + 2) // 2 + d + 1 + 2 <= n:
+        d += 1
+    g = Graph()
+    top, join = g.vertex(), g.vertex()
+    lengths = list(range(1, d + 1))
+    rng.shuffle(lengths)
+    for length in lengths:
+        v = g.vertex()
+        g.arc(top, v)
+        for _ in range(length):
+            w = g.vertex()
+            g.arc(v, w)
+            v = w
+        g.arc(v, join)
+    return g.result()
+
+
 FAMILIES = {
     "handed-sequence": handed_sequence,
     "handed-sequence-parallel": handed_sequence_parallel,
@@ -612,6 +632,7 @@ FAMILIES = {
     "repeat-witness-detached": repeat_witness_detached,
     "repeat-witness-detached-parallel": repeat_witness_detached_parallel,
     "unequal-labels-sorted": unequal_labels_sorted,
+    "case-distinct-chains": case_distinct_chains,
 }
 
 
