@@ -24,6 +24,9 @@ void Store::reset() {
   runs = RunCache();
   equal.clear();
   known_order.clear();
+  differ_inside.clear();
+  canonical.clear();
+  structures.clear();
   pieces.clear();
   bytes.clear();
   children.clear();
@@ -109,9 +112,107 @@ void open_top(Cursor& c, uint64_t step) {
   for (uint32_t i = p.count; i-- > 0;) c.entries.push_back({s.children[p.begin + i], false, 0});
 }
 
+// The key of an unordered pair of classes, the smaller first, and the sign
+// that turns an order of (x, y) into one of the key's pair.
+uint64_t pair_key(uint32_t x, uint32_t y) {
+  return x < y ? uint64_t{x} << 32 | y : uint64_t{y} << 32 | x;
+}
+int pair_sign(uint32_t x, uint32_t y) { return x < y ? 1 : -1; }
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+
+// Whether piece p has the same structure as the canonical piece c: the same
+// bytes, or the same canonical children.
+bool same_structure(const Store& s, uint32_t p, uint32_t c) {
+  const Piece& x = s.pieces[p];
+  const Piece& y = s.pieces[c];
+  if (is_bytes(x) != is_bytes(y) || x.count != y.count) return false;
+  if (is_bytes(x))
+    return std::memcmp(s.bytes.data() + x.begin, s.bytes.data() + y.begin, x.count) == 0;
+  for (uint32_t i = 0; i < x.count; ++i) {
+    if (s.canonical[s.children[x.begin + i]] != s.canonical[s.children[y.begin + i]]) return false;
+  }
+  return true;
+}
+
+// The canonical piece of `root`, found for it and every piece below it not
+// yet seen, each once a run; a piece found alike to an earlier one joins its
+// class of equal pieces. Iterative: joins nest as deep as the graph.
+uint32_t canonical_piece(Store& s, uint32_t root) {
+  if (s.canonical.size() < s.pieces.size()) s.canonical.resize(s.pieces.size(), Store::kUnknown);
+  if (s.canonical[root] != Store::kUnknown) return s.canonical[root];
+  struct Visit {
+    uint32_t piece;
+    uint32_t next_child;
+  };
+  std::vector<Visit> path{{root, 0}};
+  uint64_t seen = 0;
+  while (!path.empty()) {
+    Visit& top = path.back();
+    const Piece& p = s.pieces[top.piece];
+    if (!is_bytes(p) && top.next_child < p.count) {
+      const uint32_t child = s.children[p.begin + top.next_child++];
+      if (s.canonical[child] == Store::kUnknown) path.push_back({child, 0});
+      continue;
+    }
+    ++seen;
+    uint64_t h = mix(is_bytes(p) ? 1 : 2, p.count);
+    if (is_bytes(p)) {
+      for (uint32_t i = 0; i < p.count; ++i)
+        h = mix(h, static_cast<unsigned char>(s.bytes[p.begin + i]));
+    } else {
+      for (uint32_t i = 0; i < p.count; ++i) h = mix(h, s.canonical[s.children[p.begin + i]]);
+    }
+    const uint32_t piece = top.piece;
+    path.pop_back();
+    const auto [found, inserted] = s.structures.try_emplace(h, piece);
+    if (!inserted && same_structure(s, piece, found->second)) {
+      s.canonical[piece] = found->second;
+      s.equal.unite(piece, found->second);
+    } else {
+      s.canonical[piece] = piece;  // the first of its structure, or a rare collision
+    }
+  }
+  RunWork::count(seen);
+  return s.canonical[root];
+}
+
+// Remembers, for every two pieces open side by side that started at one byte,
+// that they differ at a byte inside both, in this order.
+void remember_differing(Store& s, const Cursor& left, const Cursor& right, int order) {
+  size_t i = 0, j = 0;
+  const auto& l = left.entries;
+  const auto& r = right.entries;
+  while (i < l.size() && j < r.size()) {
+    if (!l[i].closing) {
+      ++i;
+      continue;
+    }
+    if (!r[j].closing) {
+      ++j;
+      continue;
+    }
+    if (l[i].start != r[j].start) {
+      (l[i].start < r[j].start ? i : j)++;
+      continue;
+    }
+    const uint32_t x = s.equal.representative(l[i].piece);
+    const uint32_t y = s.equal.representative(r[j].piece);
+    if (x != y)
+      s.differ_inside.emplace(pair_key(x, y), static_cast<int8_t>(pair_sign(x, y) * order));
+    ++i;
+    ++j;
+  }
+}
+
 // Reads both texts in step up to their first difference; `steps` counts the
 // loop's turns, each a run of bytes compared or a piece opened or closed.
-int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
+// Gives up, with `*gave_up` set, once `steps` reaches `budget`.
+int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps, uint64_t budget,
+                       bool* gave_up) {
   Cursor& left = s.left;
   Cursor& right = s.right;
   reset_cursor(left, a);
@@ -122,6 +223,10 @@ int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
   uint64_t step = 0;
 
   for (;; ++steps) {
+    if (steps >= budget) {
+      *gave_up = true;
+      return 0;
+    }
     auto& l = left.entries;
     auto& r = right.entries;
     // Ends of pieces. Two pieces that started and ended at the same places
@@ -163,7 +268,10 @@ int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
       const uint32_t n = std::min(lp.count - left.offset, rp.count - right.offset);
       const int order = std::memcmp(s.bytes.data() + lp.begin + left.offset,
                                     s.bytes.data() + rp.begin + right.offset, n);
-      if (order != 0) return order;
+      if (order != 0) {
+        remember_differing(s, left, right, order < 0 ? -1 : 1);
+        return order;
+      }
       ++step;
       left.offset += n;
       right.offset += n;
@@ -176,6 +284,17 @@ int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps) {
         right.offset = 0;
       }
       continue;
+    }
+    // Two joins that start at one byte and are known to differ inside both:
+    // so do the texts.
+    if (left.offset == 0 && right.offset == 0 && !is_bytes(lp) && !is_bytes(rp)) {
+      const uint32_t x = s.equal.representative(lp_index), y = s.equal.representative(rp_index);
+      if (const auto known = s.differ_inside.find(pair_key(x, y)); known != s.differ_inside.end()) {
+        // The byte where they differ lies inside every piece open around them.
+        const int order = pair_sign(x, y) * known->second;
+        remember_differing(s, left, right, order);
+        return order;
+      }
     }
     // Open the taller side first (both when equally tall), so that a piece
     // shared by both texts meets itself at the same place and is skipped.
@@ -216,14 +335,32 @@ int text_compare(const Text& a, const Text& b) {
   // A comparison that reads a few steps costs less to repeat than to remember.
   constexpr uint64_t kRememberedAfter = 4;
   uint32_t x = s.equal.representative(a.piece()), y = s.equal.representative(b.piece());
-  const int sign = x < y ? 1 : -1;
-  if (x > y) std::swap(x, y);
-  const uint64_t key = uint64_t{x} << 32 | y;
-  if (const auto known = s.known_order.find(key); known != s.known_order.end())
-    return sign * known->second;
+  if (const auto known = s.known_order.find(pair_key(x, y)); known != s.known_order.end())
+    return pair_sign(x, y) * known->second;
+  // Most comparisons end within a few steps. One that reads on first gives
+  // both texts their structure, once a run for each piece, so that texts
+  // built alike are one class and differences found inside two classes
+  // side by side are known the next time they meet; then it reads again.
+  constexpr uint64_t kQuickSteps = 32;
   uint64_t steps = 0;
-  const int read = compare_by_reading(s, a.piece(), b.piece(), steps);
+  bool gave_up = false;
+  int read = compare_by_reading(s, a.piece(), b.piece(), steps, kQuickSteps, &gave_up);
+  if (gave_up) {
+    if (canonical_piece(s, a.piece()) == canonical_piece(s, b.piece())) {
+      RunWork::count(steps);
+      return 0;
+    }
+    x = s.equal.representative(a.piece());
+    y = s.equal.representative(b.piece());
+    if (const auto known = s.known_order.find(pair_key(x, y)); known != s.known_order.end()) {
+      RunWork::count(steps);
+      return pair_sign(x, y) * known->second;
+    }
+    read = compare_by_reading(s, a.piece(), b.piece(), steps, UINT64_MAX, &gave_up);
+  }
   RunWork::count(steps);
+  const int sign = pair_sign(x, y);
+  const uint64_t key = pair_key(x, y);
   const int order = (read > 0) - (read < 0);
   if (order == 0) {
     s.equal.unite(a.piece(), b.piece());

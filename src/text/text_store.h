@@ -113,6 +113,18 @@ struct Store {
   // first: sorting a case's branches compares the same two labels again and
   // again, and each reading may cost as much as the labels' common prefix.
   std::unordered_map<uint64_t, int8_t> known_order;
+  // The same for two classes found to differ at a byte that lies inside both
+  // (neither ends first), so that a comparison that meets the two side by
+  // side, starting at one byte, knows the answer without reading on.
+  std::unordered_map<uint64_t, int8_t> differ_inside;
+  // Each piece's structure, once a comparison has needed it: the first piece
+  // seen with the same bytes (for bytes) or the same children (for a join),
+  // found through `structures`, a hash of either. Texts built alike from
+  // different pieces, as every branch of a case builds its own, become one
+  // class before they are compared. kUnknown for a piece not yet seen.
+  static constexpr uint32_t kUnknown = UINT32_MAX;
+  std::vector<uint32_t> canonical;
+  std::unordered_map<uint64_t, uint32_t> structures;
   // The two sides of a comparison, kept for their capacity.
   Cursor left, right;
 
