@@ -4,6 +4,8 @@
 #include <cassert>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "graph/vertex.h"
 #include "memory/arena.h"
@@ -312,9 +314,54 @@ void ArcStore::sort_successors(SuccessorList& out, bool (*less)(const Vertex*, c
   // predecessor entry learns where its successor entry went.
   out.compact([](const ArcEnd&, uint32_t, uint32_t) {});
   ArcEnd* const begin = &out.at(out.first_position());
-  ArcEnd* const end = begin + out.size();
-  std::sort(begin, end,
-            [less](const ArcEnd& a, const ArcEnd& b) { return less(a.target(), b.target()); });
+  const size_t size = out.size();
+  // Parallel arcs to a few vertices, as many as two million: the distinct
+  // targets are sorted, and the entries put in their groups in place, so
+  // that the sort costs the list once and its distinct targets' sort, not
+  // size log size comparisons.
+  const auto by_target = [less](const ArcEnd& a, const ArcEnd& b) {
+    return less(a.target(), b.target());
+  };
+  // Up to kShort entries (the usual if-then-else and case) are sorted as
+  // they are, and so is a list of more than kMostGroups distinct targets,
+  // which the scan for them stops at.
+  constexpr size_t kShort = 64, kMostGroups = 256;
+  std::unordered_map<const Vertex*, uint32_t> group_of;
+  std::vector<const Vertex*> targets;
+  for (size_t i = 0; size > kShort && i < size && targets.size() <= kMostGroups; ++i) {
+    if (group_of.try_emplace(begin[i].target(), static_cast<uint32_t>(targets.size())).second)
+      targets.push_back(begin[i].target());
+  }
+  if (size <= kShort || targets.size() > kMostGroups) {
+    std::sort(begin, begin + size, by_target);
+  } else {
+    RunWork::count(size);
+    std::vector<uint32_t> order(targets.size());
+    for (uint32_t g = 0; g < order.size(); ++g) order[g] = g;
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return less(targets[a], targets[b]); });
+    // The groups' places in sorted order, then each entry swapped into its
+    // group's next free place (American flag sort): every swap settles one.
+    std::vector<uint32_t> count(targets.size(), 0), next(targets.size()), end(targets.size());
+    for (size_t i = 0; i < size; ++i) ++count[group_of[begin[i].target()]];
+    uint32_t place = 0;
+    for (const uint32_t g : order) {
+      next[g] = place;
+      place += count[g];
+      end[g] = place;
+    }
+    for (const uint32_t g : order) {
+      while (next[g] < end[g]) {
+        const uint32_t home = group_of[begin[next[g]].target()];
+        if (home == g) {
+          ++next[g];
+        } else {
+          std::swap(begin[next[g]], begin[next[home]++]);
+        }
+      }
+    }
+    RunWork::count(2 * size);
+  }
   for (uint32_t p = out.first_position(); p < out.end_position(); ++p) {
     const ArcEnd& link = out.at(p);
     if (link.twin != kNoTwin) link.target()->in_neighbors.at(link.twin).twin = p;
