@@ -55,6 +55,9 @@ PrimeMatch classify_case(Vertex* v, NoMatchMembers no_match) {
       p = out.next_position(p);
       if (p == out.end_position()) p = out.first_position();
     } while (p != start);
+    // A case: the pass reads the branches from v's successors, and the
+    // contraction needs only the first and the last member.
+    return {'e', {v, join}};
   }
   PrimeMatch match{'0', {v}};
   match.second.reserve(out.size() + 2);

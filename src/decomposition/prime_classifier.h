@@ -41,7 +41,10 @@ enum class NoMatchMembers {
   kListed,
   /// Nothing, for the pass, which ignores them: the test resumes at the
   /// successor list's bookmark, where the list's last test stopped, and
-  /// moves the bookmark to where it stops.
+  /// moves the bookmark to where it stops. A case ('e') then lists only v
+  /// and the join: the pass reads the branches from v's successors, and the
+  /// contraction only the first and the last member, so that a case of two
+  /// million branches lists two.
   kOmittedResumingScan,
 };
 
