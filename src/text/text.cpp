@@ -161,17 +161,23 @@ uint32_t canonical_piece(Store& s, uint32_t root) {
     ++seen;
     uint64_t h = mix(is_bytes(p) ? 1 : 2, p.count);
     if (is_bytes(p)) {
-      for (uint32_t i = 0; i < p.count; ++i)
-        h = mix(h, static_cast<unsigned char>(s.bytes[p.begin + i]));
+      const char* const bytes = s.bytes.data() + p.begin;
+      uint32_t i = 0;
+      for (; i + sizeof(uint64_t) <= p.count; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = mix(h, word);
+      }
+      for (; i < p.count; ++i) h = mix(h, static_cast<unsigned char>(bytes[i]));
     } else {
       for (uint32_t i = 0; i < p.count; ++i) h = mix(h, s.canonical[s.children[p.begin + i]]);
     }
     const uint32_t piece = top.piece;
     path.pop_back();
     const auto [found, inserted] = s.structures.try_emplace(h, piece);
-    if (!inserted && same_structure(s, piece, found->second)) {
-      s.canonical[piece] = found->second;
-      s.equal.unite(piece, found->second);
+    if (!inserted && same_structure(s, piece, *found)) {
+      s.canonical[piece] = *found;
+      s.equal.unite(piece, *found);
     } else {
       s.canonical[piece] = piece;  // the first of its structure, or a rare collision
     }
@@ -202,7 +208,7 @@ void remember_differing(Store& s, const Cursor& left, const Cursor& right, int o
     const uint32_t x = s.equal.representative(l[i].piece);
     const uint32_t y = s.equal.representative(r[j].piece);
     if (x != y)
-      s.differ_inside.emplace(pair_key(x, y), static_cast<int8_t>(pair_sign(x, y) * order));
+      s.differ_inside.try_emplace(pair_key(x, y), static_cast<int8_t>(pair_sign(x, y) * order));
     ++i;
     ++j;
   }
@@ -289,9 +295,9 @@ int compare_by_reading(Store& s, uint32_t a, uint32_t b, uint64_t& steps, uint64
     // so do the texts.
     if (left.offset == 0 && right.offset == 0 && !is_bytes(lp) && !is_bytes(rp)) {
       const uint32_t x = s.equal.representative(lp_index), y = s.equal.representative(rp_index);
-      if (const auto known = s.differ_inside.find(pair_key(x, y)); known != s.differ_inside.end()) {
+      if (const int8_t* known = s.differ_inside.find(pair_key(x, y)); known != nullptr) {
         // The byte where they differ lies inside every piece open around them.
-        const int order = pair_sign(x, y) * known->second;
+        const int order = pair_sign(x, y) * *known;
         remember_differing(s, left, right, order);
         return order;
       }
@@ -335,8 +341,8 @@ int text_compare(const Text& a, const Text& b) {
   // A comparison that reads a few steps costs less to repeat than to remember.
   constexpr uint64_t kRememberedAfter = 4;
   uint32_t x = s.equal.representative(a.piece()), y = s.equal.representative(b.piece());
-  if (const auto known = s.known_order.find(pair_key(x, y)); known != s.known_order.end())
-    return pair_sign(x, y) * known->second;
+  if (const int8_t* known = s.known_order.find(pair_key(x, y)); known != nullptr)
+    return pair_sign(x, y) * *known;
   // Most comparisons end within a few steps. One that reads on first gives
   // both texts their structure, once a run for each piece, so that texts
   // built alike are one class and differences found inside two classes
@@ -352,9 +358,9 @@ int text_compare(const Text& a, const Text& b) {
     }
     x = s.equal.representative(a.piece());
     y = s.equal.representative(b.piece());
-    if (const auto known = s.known_order.find(pair_key(x, y)); known != s.known_order.end()) {
+    if (const int8_t* known = s.known_order.find(pair_key(x, y)); known != nullptr) {
       RunWork::count(steps);
-      return pair_sign(x, y) * known->second;
+      return pair_sign(x, y) * *known;
     }
     read = compare_by_reading(s, a.piece(), b.piece(), steps, UINT64_MAX, &gave_up);
   }
@@ -365,7 +371,7 @@ int text_compare(const Text& a, const Text& b) {
   if (order == 0) {
     s.equal.unite(a.piece(), b.piece());
   } else if (steps > kRememberedAfter) {
-    s.known_order.emplace(key, static_cast<int8_t>(sign * order));
+    s.known_order.try_emplace(key, static_cast<int8_t>(sign * order));
   }
   return order;
 }

@@ -10,7 +10,6 @@
 #include <limits>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +97,60 @@ struct Cursor {
   uint32_t offset = 0;
 };
 
+/// A table from 64-bit keys to small values, open addressing with linear
+/// probing: comparisons look it up on every long reading, and a node per
+/// entry would cost an allocation each. Key 0 is never stored (taken as 1).
+template <typename Value>
+class KeyTable {
+ public:
+  Value* find(uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    key = key == 0 ? 1 : key;
+    for (size_t i = index(key);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].key == key) return &slots_[i].value;
+      if (slots_[i].key == 0) return nullptr;
+    }
+  }
+  /// The value kept for `key`, and whether it was put there now.
+  std::pair<Value*, bool> try_emplace(uint64_t key, Value value) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    key = key == 0 ? 1 : key;
+    size_t i = index(key);
+    for (; slots_[i].key != 0; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].key == key) return {&slots_[i].value, false};
+    }
+    slots_[i] = {key, value};
+    ++used_;
+    return {&slots_[i].value, true};
+  }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    Value value{};
+  };
+  size_t index(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const size_t capacity = old.empty() ? 64 : 2 * old.size();
+    slots_.assign(capacity, Slot{});
+    shift_ = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
+    used_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.key != 0) try_emplace(slot.key, slot.value);
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  unsigned shift_ = 64;
+};
+
 struct Store {
   std::vector<Piece> pieces;
   std::vector<char> bytes;
@@ -112,11 +165,11 @@ struct Store {
   // read more than a few steps, keyed by their representatives, the smaller
   // first: sorting a case's branches compares the same two labels again and
   // again, and each reading may cost as much as the labels' common prefix.
-  std::unordered_map<uint64_t, int8_t> known_order;
+  KeyTable<int8_t> known_order;
   // The same for two classes found to differ at a byte that lies inside both
   // (neither ends first), so that a comparison that meets the two side by
   // side, starting at one byte, knows the answer without reading on.
-  std::unordered_map<uint64_t, int8_t> differ_inside;
+  KeyTable<int8_t> differ_inside;
   // Each piece's structure, once a comparison has needed it: the first piece
   // seen with the same bytes (for bytes) or the same children (for a join),
   // found through `structures`, a hash of either. Texts built alike from
@@ -124,7 +177,7 @@ struct Store {
   // class before they are compared. kUnknown for a piece not yet seen.
   static constexpr uint32_t kUnknown = UINT32_MAX;
   std::vector<uint32_t> canonical;
-  std::unordered_map<uint64_t, uint32_t> structures;
+  KeyTable<uint32_t> structures;
   // The two sides of a comparison, kept for their capacity.
   Cursor left, right;
 
