@@ -201,4 +201,42 @@ TEST_F(NeighborLists, BookmarkKeepsItsPlaceThroughHolesCompactionAndHandOver) {
   EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
 }
 
+// Sorting moves entries that the other ends know: short lists, lists of
+// many distinct targets and lists of parallel arcs to a few targets (sorted
+// by their groups) all end ordered by the key, with every predecessor entry
+// still knowing where its successor entry lies, so that erasing from either
+// end afterwards keeps both in step.
+TEST_F(NeighborLists, SortingKeepsBothEndsInStep) {
+  struct Case {
+    const char* name;
+    int targets;
+    int arcs;  // from vertex 1, cycling through the targets from the last
+  };
+  const Case cases[] = {{"short", 3, 5}, {"distinct", 300, 300}, {"parallel", 4, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_vertex_list(graph);
+    EdgeList arcs;
+    for (int i = 0; i < c.arcs; ++i) arcs.emplace_back(1, c.targets + 1 - i % c.targets);
+    graph = make_graph(static_cast<uint32_t>(c.targets) + 1, arcs);
+    SuccessorList& out = vertex_at(graph, 1).out_neighbors;
+    out.sort([](const Vertex* a, const Vertex* b) { return a->id < b->id; });
+    std::vector<int> expected;
+    for (int t = 2; t <= c.targets + 1; ++t) {
+      for (int i = 0; i < c.arcs; ++i)
+        if (c.targets + 1 - i % c.targets == t) expected.push_back(t);
+    }
+    EXPECT_EQ(ids(out), expected);
+    EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+    // Taking every other target away erases entries found through the
+    // positions the sort left at the predecessor ends.
+    for (int t = 2; t <= c.targets + 1; t += 2)
+      delete_vertex(graph, graph[static_cast<size_t>(t) - 1]);
+    EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+    EXPECT_EQ(out.size(), static_cast<size_t>(c.arcs) -
+                              static_cast<size_t>(std::count_if(expected.begin(), expected.end(),
+                                                                [](int t) { return t % 2 == 0; })));
+  }
+}
+
 }  // namespace
