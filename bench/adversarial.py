@@ -497,6 +497,103 @@ def case_equal_branches(n, rng):
     return g.result()
 
 
+# The case test's memory of a list and the comparison of labels.
+
+def repeat_witness_detached(n, rng, parallel_arcs=0):
+    """n / 10 repeat-until loops in a row whose last exit fans out to n / 2 branches into one join, then to n / 10 branches that each lead to a small if-then of their own beside the next loop: every if-then detaches the branch that the last case test stopped at, so a test that forgets where it stood reads the n / 2 branches again."""
+    per_level = 5  # head, test, decision, join, mismatching branch
+    levels = max(1, n // 10)
+    matching = max(3, n - 4 - per_level * levels)
+    g = Graph()
+    entry = g.vertex()
+    heads = [g.vertex() for _ in range(levels + 1)]  # the last is the exit with the list
+    g.arc(entry, heads[0])
+    decisions = []
+    for i in range(levels):
+        h, t, d = heads[i], g.vertex(), g.vertex()
+        g.arc(h, t)
+        g.arc(t, h)
+        g.arc(t, heads[i + 1])
+        g.arc(h, d)  # finishes after the test, before the head
+        decisions.append(d)
+    x = heads[-1]
+    join = g.vertex()
+    if parallel_arcs:
+        # Two branch vertices, so that the join is not folded into one.
+        for times in (parallel_arcs, 1):
+            branch = g.vertex()
+            g.arc(x, branch, times)
+            g.arc(branch, join)
+    else:
+        for _ in range(min(matching, 65535 - g.count - 2 * levels)):
+            b = g.vertex()
+            g.arc(x, b)
+            g.arc(b, join)
+    # The deepest loop's if-then detaches the first branch that leads
+    # elsewhere: the branches come in the reverse order of the loops.
+    for d in reversed(decisions):
+        m, y = g.vertex(), g.vertex()
+        g.arc(x, m)
+        g.arc(m, y)
+        g.arc(d, y)  # the join first, so that the branch is taken from the list
+        g.arc(d, m)
+    return g.result()
+
+
+def repeat_witness_detached_parallel(n, rng):
+    """repeat-witness-detached with the branches into the join as about two million parallel arcs to one vertex."""
+    return repeat_witness_detached(n, rng, parallel_arcs=2_000_000 * n // 65535 - 6 * (n // 10))
+
+
+def unequal_labels_sorted(n, rng, m=320_000):
+    """A case whose branches are T parallel arcs to each of two vertices a and b, each heading a case of k parallel branches and one chain, the chains of different lengths: the two labels agree over k / 8 runs of bytes and differ at the end, and sorting the 2T branches compares them again and again. Vertex 1 stands apart: the output is C(G): (1)."""
+    m = m * n // 65535
+    k = max(8, m // 4)
+    times = max(2, (m - 2 * k) // 2)
+    g = Graph()
+    # Vertex 1 stands alone, so that the output is one line however long
+    # the case's text: the case is a second root's.
+    g.vertex()
+    p, join = g.vertex(), g.vertex()
+    heads = []
+    for chain_length in (1, 2):
+        a, c, j = g.vertex(), g.vertex(), g.vertex()
+        g.arc(a, c, k)
+        g.arc(c, j)
+        v = g.vertex()
+        g.arc(a, v)
+        for _ in range(chain_length):
+            w = g.vertex()
+            g.arc(v, w)
+            v = w
+        g.arc(v, j)
+        g.arc(j, join)
+        heads.append(a)
+    for a in heads:
+        g.arc(p, a, times)
+    return g.result()
+
+
+def case_distinct_chains(n, rng):
+    """One case of about sqrt(2n) branches, the i-th a sequence of i statements, in shuffled order: every two labels agree up to the shorter one's end and are different pieces, so sorting the branches reads about d log d pairs of long prefixes."""
+    d = 3
+    while (d + 1) * (d + 2) // 2 + d + 1 + 2 <= n:
+        d += 1
+    g = Graph()
+    top, join = g.vertex(), g.vertex()
+    lengths = list(range(1, d + 1))
+    rng.shuffle(lengths)
+    for length in lengths:
+        v = g.vertex()
+        g.arc(top, v)
+        for _ in range(length):
+            w = g.vertex()
+            g.arc(v, w)
+            v = w
+        g.arc(v, join)
+    return g.result()
+
+
 FAMILIES = {
     "handed-sequence": handed_sequence,
     "handed-sequence-parallel": handed_sequence_parallel,
@@ -532,6 +629,10 @@ FAMILIES = {
     "nested-while-shared-exits": nested_while_shared_exits,
     "case-parallel-join": case_parallel_join,
     "case-equal-branches": case_equal_branches,
+    "repeat-witness-detached": repeat_witness_detached,
+    "repeat-witness-detached-parallel": repeat_witness_detached_parallel,
+    "unequal-labels-sorted": unequal_labels_sorted,
+    "case-distinct-chains": case_distinct_chains,
 }
 
 

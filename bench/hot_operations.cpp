@@ -82,7 +82,7 @@ void BM_Number(benchmark::State& state) {
   Vertex::VertexList list = create_vertex_list(kVertices);
   add_edges(list, arcs);
   for (auto _ : state) {
-    for (const auto& v : list) v->state = 0;
+    for (const auto& v : list) v->state = VisitState::kUnvisited;
     topological_sort.clear();
     topological_sort.reserve(kVertices);
     Stack stack(kVertices);

@@ -12,9 +12,9 @@
 //   - validity: an input that an independent reading of the input rules
 //     rejects throws InputError and writes nothing; every other input runs to
 //     its end without error;
-//   - the work: the list entries that the run touched stay below a small
-//     multiple of n + m + 1, so the fuzzer hunts for shapes that make a run
-//     quadratic;
+//   - the work: the list entries that the run touched and the steps its text
+//     comparisons took stay below a small multiple of n + m + 1, so the
+//     fuzzer hunts for shapes that make a run quadratic;
 //   - the tree of the structures that the pass reports, written back in the
 //     expression grammar, is the expression, and every view of it (the
 //     tree, JSON, the summary, the picture) is written without a fault;
@@ -46,7 +46,6 @@
 #include "analysis/graph_analysis.h"
 #include "analysis/structure_tree.h"
 #include "graph/store_invariants.h"
-#include "graph/store_work.h"
 #include "graphviz/dot_reader.h"
 #include "io/byte_stream.h"
 #include "io/input_format.h"
@@ -55,6 +54,7 @@
 #include "io/native_writer.h"
 #include "io/number_scanner.h"
 #include "llvm/ir_reader.h"
+#include "memory/run_work.h"
 #include "output/csv_view.h"
 #include "output/html_report.h"
 #include "output/json_view.h"
@@ -73,7 +73,7 @@
 
 namespace {
 
-static_assert(kCountsStoreWork, "the fuzz build counts the work of each run");
+static_assert(kCountsRunWork, "the fuzz build counts the work of each run");
 
 [[noreturn]] void fail(const char* what, const std::string& detail = {}) {
   std::fprintf(stderr, "run_fuzzer: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
@@ -187,11 +187,11 @@ struct Outcome {
   bool capped = false;
 };
 
-// The list entries touched since the run or pass began stay within a small
-// multiple of n + m + 1.
+// The work done since the run or pass began (list entries touched, text
+// steps) stays within a small multiple of n + m + 1.
 void check_linear_work(uint64_t vertices, uint64_t arcs, const char* what) {
-  FUZZ_CHECK(StoreWork::touched() <= StoreWork::bound(vertices, arcs), what,
-             std::to_string(StoreWork::touched()) + " for " + std::to_string(vertices) +
+  FUZZ_CHECK(RunWork::done() <= RunWork::bound(vertices, arcs), what,
+             std::to_string(RunWork::done()) + " for " + std::to_string(vertices) +
                  " vertices and " + std::to_string(arcs) + " arcs");
 }
 
@@ -204,7 +204,7 @@ Outcome checked_run(std::string_view bytes, bool must_reject, GraphEnd end, uint
     ++inspections;
     const std::string problems = store_invariant_violations(list, /*exact=*/false);
     FUZZ_CHECK(problems.empty(), "store invariant broken after the run", problems);
-    check_linear_work(list.size(), arcs, "a run touched more list entries than linear work allows");
+    check_linear_work(list.size(), arcs, "a run did more work than linear work allows");
   };
 
   try {

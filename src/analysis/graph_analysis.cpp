@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "decomposition/decomposition.h"
-#include "graph/store_work.h"
+#include "memory/run_work.h"
 #include "traversal/post_order.h"
 #include "traversal/stack.h"
 
@@ -41,18 +41,13 @@ void end_graph(Vertex::VertexList& vertices, GraphEnd end) {
   free_vertex_list(vertices);
 }
 
-bool g_analysis_alive = false;
-
 }  // namespace
 
 GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd end,
                              StructureObserver* observer)
     : end_(end) {
-  assert(!g_analysis_alive && "one analysis at a time: texts and the finishing order are shared");
-  g_analysis_alive = true;
-  StoreWork::reset();
-  topological_sort.clear();
-  reset_text_store();
+  assert(topological_sort.empty() && "one analysis at a time: the finishing order is shared");
+  RunWork::reset();
   try {
     reserve_text_store(memory.text_pieces(data.vertex_count));
     vertices_ = create_vertex_list(data.vertex_count);
@@ -65,20 +60,16 @@ GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd e
     post_order_from_roots(vertices_, stack);
 
     expression_ = DjikstraIsomorphism(vertices_, observer);
-    assert(StoreWork::touched() <= StoreWork::bound(data.vertex_count, arcs) &&
-           "the lists touched by a run are linear in its graph");
+    assert(RunWork::done() <= RunWork::bound(data.vertex_count, arcs) &&
+           "the work of a run is linear in its graph");
     (void)arcs;
   } catch (...) {
     end_graph(vertices_, end_);
-    g_analysis_alive = false;
     throw;
   }
 }
 
-GraphAnalysis::~GraphAnalysis() {
-  end_graph(vertices_, end_);
-  g_analysis_alive = false;
-}
+GraphAnalysis::~GraphAnalysis() { end_graph(vertices_, end_); }
 
 size_t GraphAnalysis::remaining_arcs() const {
   size_t arcs = 0;

@@ -16,9 +16,10 @@ enum class GraphEnd {
 };
 
 /// Builds the graph of a reader's value, numbers its vertices in finishing
-/// order and runs the decomposition pass. The texts and the finishing order
-/// are the process's, so one analysis lives at a time; the next may start
-/// once this one is gone.
+/// order and runs the decomposition pass. The analysis owns its texts, which
+/// live as long as it and are read while it lives; the finishing order is the
+/// process's one global list. So one analysis lives at a time on a thread;
+/// the next may start once this one is gone.
 class GraphAnalysis {
  public:
   /// Shows each structure to `observer`, when given, as the pass finds it.
@@ -38,6 +39,9 @@ class GraphAnalysis {
   size_t remaining_arcs() const;
 
  private:
+  // First made, last gone: every text of the run is made in this store.
+  text_store::Store texts_;
+  text_store::CurrentStore current_texts_{texts_};
   Vertex::VertexList vertices_;
   Text expression_;
   GraphEnd end_;

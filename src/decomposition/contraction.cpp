@@ -1,19 +1,17 @@
 #include "decomposition/contraction.h"
 
 #include <cassert>
-#include <vector>
 
-namespace {
+#include "memory/small_vector.h"
 
-// Scratch kept for its capacity across calls; the run has one thread.
-std::vector<Vertex*> handles, work, taken;
-
-}  // namespace
+// Scratch lives in each call's frame: a structure's walk takes a few
+// vertices, so the usual call allocates nothing, and calls share nothing.
+constexpr size_t kUsualWalk = 16;
 
 void contractGraph(Vertex::VertexList& members, char code) {
-  handles.clear();
+  SmallVector<Vertex*, kUsualWalk> handles;
   for (const std::shared_ptr<Vertex>& m : members) handles.push_back(m.get());
-  contractGraph(std::span<Vertex* const>(handles), code);
+  contractGraph(std::span<Vertex* const>(handles.data(), handles.size()), code);
 }
 
 void contractGraph(std::span<Vertex* const> members, char code) {
@@ -21,8 +19,8 @@ void contractGraph(std::span<Vertex* const> members, char code) {
   Vertex* first = members.front();
   Vertex* last = members.back();
   // A walk skips a vertex that an earlier walk took; then `last` keeps its arcs.
-  const bool last_taken = last->contract_mark == 0;
-  if (code != 'f' && last_taken && last != first && last->in_degree == 1 &&
+  const bool walk_takes_last = last->contract_mark == 0;
+  if (code != 'f' && walk_takes_last && last != first && last->in_degree == 1 &&
       last->in_neighbors.front() == first) {
     // The walk would take the last member alone, as in every sequence.
     last->contract_mark = 1;
@@ -36,10 +34,9 @@ void contractGraph(std::span<Vertex* const> members, char code) {
   // are detached only adds entries for vertices the walk has already marked,
   // which it skips, so the walk takes the same vertices as when detaching
   // each vertex as it is taken.
-  work.clear();
+  SmallVector<Vertex*, kUsualWalk> work, taken;
   work.push_back(last);
   if (code == 'f') work.push_back(members[1]);  // the body: no predecessor of the exit
-  taken.clear();
   const uint16_t first_number = first->post_number;
   while (!work.empty()) {
     Vertex* x = work.back();
@@ -51,6 +48,7 @@ void contractGraph(std::span<Vertex* const> members, char code) {
     }
     taken.push_back(x);
   }
-  fold_successors(taken, *first, *last, last_taken);
+  fold_successors(std::span<Vertex* const>(taken.data(), taken.size()), *first, *last,
+                  walk_takes_last);
   first->contract_mark = 0;
 }

@@ -12,7 +12,7 @@ Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) 
   const size_t count = topological_sort.size();
   for (size_t i = 0; i < count; ++i) {
     Vertex* v = topological_sort[i].get();
-    const PrimeMatch match = whichPrimeSubgraph(v, NoMatchMembers::kOmitted);
+    const PrimeMatch match = whichPrimeSubgraph(v, NoMatchMembers::kOmittedResumingScan);
     if (match.first == '0') continue;
     // The text is written before the contraction changes what it reads.
     const Structure structure = describe_structure(match, v, parts);

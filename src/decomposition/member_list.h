@@ -27,6 +27,14 @@ class MemberList {
     ++size_;
   }
 
+  /// Room for `count` members in all, so that a case of many branches is
+  /// listed without regrowing.
+  void reserve(size_t count) {
+    if (count <= kInline) return;
+    if (spill_.empty()) spill_.assign(inline_, inline_ + size_);
+    spill_.reserve(count);
+  }
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   Vertex* const* begin() const { return spill_.empty() ? inline_ : spill_.data(); }

@@ -33,36 +33,39 @@ PrimeMatch classify_two_way(Vertex* v) {
 }
 
 // Every branch must lead first to the join, the first branch's successor.
-// The scan stops at a branch that does not, and the list remembers where
-// it stood. The answer '0' needs only one such branch, so a later test of
-// the same list (handed on whole) looks there first, and otherwise goes on
-// round the list from there: a branch passed as leading to the join is read
-// again only once the scan has gone all the way round, and a scan that goes
-// all the way round finds a case, whose contraction takes every branch.
+// The answer '0' needs only one branch that does not, so the pass's form
+// resumes where the list's last test stopped: the list's bookmark is on the
+// branch that stopped it or, once that branch is gone, on the next one. A
+// test reads the branches from the bookmark, round the list, up to the first
+// that does not lead to the join, and leaves the bookmark there. The bookmark
+// only moves forward round the list, so a branch that passed is read again
+// only once the bookmark has gone all the way round; and a test that goes all
+// the way round finds a case, whose contraction takes every branch.
 PrimeMatch classify_case(Vertex* v, NoMatchMembers no_match) {
   SuccessorList& out = v->out_neighbors;
   Vertex* join = first_successor(*out.front());
-  if (no_match == NoMatchMembers::kOmitted) {
+  if (no_match == NoMatchMembers::kOmittedResumingScan) {
     if (join == nullptr) return {'0', {}};
-    uint32_t start = out.first_position();
-    if (const uint32_t w = out.witness(); w != kNoTwin && out.at(w).ref != 0) {
-      if (!leads_first_to(out.vertex_at(w), join)) return {'0', {}};
-      start = w;
-    }
+    uint32_t start = out.bookmark();
+    if (start == out.end_position()) start = out.first_position();
     uint32_t p = start;
     do {
       if (!leads_first_to(out.vertex_at(p), join)) {
-        out.remember_witness(p);
+        out.set_bookmark(p);
         return {'0', {}};
       }
       p = out.next_position(p);
       if (p == out.end_position()) p = out.first_position();
     } while (p != start);
+    // A case: the pass reads the branches from v's successors, and the
+    // contraction needs only the first and the last member.
+    return {'e', {v, join}};
   }
   PrimeMatch match{'0', {v}};
+  match.second.reserve(out.size() + 2);
   for (auto it = out.begin(); it != out.end(); ++it) {
     if (!leads_first_to(*it, join)) {
-      out.remember_witness(it.position());
+      out.set_bookmark(it.position());
       return match;
     }
     match.second.push_back(*it);

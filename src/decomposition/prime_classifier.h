@@ -34,16 +34,24 @@
 /// branches that matched before the first that did not.
 using PrimeMatch = std::pair<char, MemberList>;
 
-/// What a '0' answer lists.
+/// What a '0' answer lists, and so where a case test starts.
 enum class NoMatchMembers {
-  kListed,   ///< the vertex and the case branches before the first mismatch
-  kOmitted,  ///< nothing: for the pass, which ignores them
+  /// The vertex and the case branches before the first mismatch: the test
+  /// reads the branches from the front.
+  kListed,
+  /// Nothing, for the pass, which ignores them: the test resumes at the
+  /// successor list's bookmark, where the list's last test stopped, and
+  /// moves the bookmark to where it stops. A case ('e') then lists only v
+  /// and the join: the pass reads the branches from v's successors, and the
+  /// contraction only the first and the last member, so that a case of two
+  /// million branches lists two.
+  kOmittedResumingScan,
 };
 
 /// Classifies the structure that begins at v in the current graph, from local
 /// facts: degrees, first successors, identity and finishing numbers. Changes
-/// nothing in the graph. A vertex without arcs (including a detached one)
-/// gives 'a'. With kOmitted, a vertex of three or more successors that a
-/// remembered successor shows is no case is answered at once: a long list
-/// handed on from loop head to loop head is not read again each time.
+/// nothing in the graph but, with kOmittedResumingScan, the bookmark of v's
+/// successor list, so that a long list handed on from loop head to loop head
+/// is not read again each time. A vertex without arcs (including a detached
+/// one) gives 'a'.
 PrimeMatch whichPrimeSubgraph(Vertex* v, NoMatchMembers no_match = NoMatchMembers::kListed);

@@ -39,14 +39,17 @@ TEST_P(PrimeClassifier, CodeAndMemberOrder) {
   EXPECT_EQ(post_numbers(graph), numbers);
   EXPECT_EQ(invariant_violations(graph), "");
 
-  // The pass's form gives the same code, and lists nothing for '0', first
-  // asked and asked again: the second answer may come from what the first
-  // learned of the list.
+  // The pass's form gives the same code, lists nothing for '0' and only the
+  // first and last member for a case, first asked and asked again: the
+  // second answer may come from what the first learned of the list.
+  std::vector<int> brief_members = c.members;
+  if (c.code == '0') brief_members.clear();
+  if (c.code == 'e') brief_members = {c.members.front(), c.members.back()};
   for (int ask = 0; ask < 2; ++ask) {
     const PrimeMatch brief =
-        whichPrimeSubgraph(&vertex_at(graph, c.vertex), NoMatchMembers::kOmitted);
+        whichPrimeSubgraph(&vertex_at(graph, c.vertex), NoMatchMembers::kOmittedResumingScan);
     EXPECT_EQ(brief.first, c.code);
-    EXPECT_EQ(ids(brief.second), c.code == '0' ? std::vector<int>{} : c.members);
+    EXPECT_EQ(ids(brief.second), brief_members);
   }
 }
 
@@ -59,16 +62,16 @@ TEST(PrimeClassifierMemory, AnswersStayRightAsTheListChanges) {
   Vertex::VertexList graph = make_graph(
       8, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 8}});
   Vertex& fan = vertex_at(graph, 1);
-  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted).first, '0');
-  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted).first, '0');
+  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan).first, '0');
+  EXPECT_EQ(whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan).first, '0');
   // 6 now leads to 7 as well, ahead of 8: every branch leads to 7.
   Vertex& six = vertex_at(graph, 6);
   six.remove_out_neighbor(graph[7]);
   vertex_at(graph, 8).remove_in_neighbor(graph[5]);
   add_edge(graph, 6, 7);
-  const PrimeMatch now = whichPrimeSubgraph(&fan, NoMatchMembers::kOmitted);
+  const PrimeMatch now = whichPrimeSubgraph(&fan, NoMatchMembers::kOmittedResumingScan);
   EXPECT_EQ(now.first, 'e');
-  EXPECT_EQ(ids(now.second), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(ids(now.second), (std::vector<int>{1, 7}));
   free_vertex_list(graph);
 }
 

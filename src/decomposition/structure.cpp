@@ -28,6 +28,7 @@ Structure describe_structure(const PrimeMatch& match, Vertex* v,
       // Sorted where they are, so that the text does not depend on the order
       // in which the branches' arcs were given.
       v->out_neighbors.sort(lex);
+      parts.reserve(v->out_degree + 1);
       for (Vertex* branch : v->out_neighbors) parts.push_back({PartRole::kBranch, branch});
       parts.push_back({PartRole::kJoin, first_successor(*v->out_neighbors.front())});
       break;

@@ -12,9 +12,12 @@
 
 class Vertex;
 
-/// Every arc u -> v has a successor entry in u's list and, while it is
-/// matched, a predecessor entry in v's list; each knows the other's position.
-/// So either end is erased in constant time, whichever end a caller holds.
+/// The one writer of the neighbour lists and the degrees: every change to
+/// either end of an arc, and to the degree that counts it, is made here, so
+/// that both ends stay in step. Every arc u -> v has a successor entry in u's
+/// list and, while it is matched, a predecessor entry in v's list; each knows
+/// the other's position (an ArcEnd). So either end is erased in constant
+/// time, whichever end a caller holds.
 ///
 /// The cost of a whole run, summed over its steps: every entry is created
 /// once, when its arc is read, and erased at most once; handing a successor
@@ -30,17 +33,18 @@ struct ArcStore {
   /// unless an earlier list of u still has it.
   static ListCell* cell_of(Vertex& u);
 
-  /// Appends the arc u -> v at both ends.
+  /// Appends the arc u -> v at both ends, with both degrees.
   static void add_arc(Vertex& u, Vertex& v);
   /// add_arc for each arc in order, each list's room taken once.
   static void add_arcs(std::span<const std::shared_ptr<Vertex>> vertices,
                        std::span<const Arc> arcs);
 
-  /// Erases u's successor entry at p; its predecessor entry, if any, is left
-  /// without a successor entry and names u itself from then on.
+  /// Erases u's successor entry at p and lowers u's out_degree; its
+  /// predecessor entry, if any, is left without a successor entry and names u
+  /// itself from then on.
   static void erase_successor_leaving_predecessor(Vertex& u, uint32_t p);
-  /// Erases v's predecessor entry at p; its successor entry, if any, is left
-  /// unmatched.
+  /// Erases v's predecessor entry at p and lowers v's in_degree; its
+  /// successor entry, if any, is left unmatched.
   static void erase_predecessor_leaving_successor(Vertex& v, uint32_t p);
 
   /// Detaches every vertex of `taken`, as delete_vertex does one at a time,
@@ -68,6 +72,10 @@ struct ArcStore {
   /// Empties both lists without touching the other ends: for releasing a
   /// whole graph, whose every list is emptied.
   static void forget_arcs(Vertex& v);
+
+  /// Sorts a successor list with a strict weak order on vertices, and tells
+  /// every predecessor entry of its arcs where its successor entry went.
+  static void sort_successors(SuccessorList& out, bool (*less)(const Vertex*, const Vertex*));
 
  private:
   static void erase_successor(Vertex& u, uint32_t p);

@@ -8,36 +8,13 @@
 #include <iterator>
 #include <utility>
 
-#include "graph/store_work.h"
+#include "graph/arc_end.h"
+#include "memory/run_work.h"
 
 class Vertex;
 
-/// Where an arc's entry at the other end lies, or none.
-inline constexpr uint32_t kNoTwin = UINT32_MAX;
-
-/// The identity of a successor list. A predecessor entry names the list its
-/// arc lies in rather than the vertex, so that a contraction can hand a whole
-/// list to another vertex at once: every predecessor entry of its arcs then
-/// names the new owner without being touched. A list that is dropped leaves
-/// its cell behind; predecessor entries that still name it go on naming its
-/// last owner. A list's cell lies in the record of the vertex that made the
-/// list, which outlives every entry that names it.
-struct ListCell {
-  Vertex* owner = nullptr;
-};
-
-/// One entry of either list: a reference to the neighbour (0 once erased) and
-/// the position of the arc's entry in the neighbour's list (kNoTwin when the
-/// arc has no entry there).
-/// Packed to 12 bytes, not padded to 16: two entries per arc are most of a
-/// run's memory on arc-heavy graphs.
-#pragma pack(push, 4)
-struct Link {
-  uintptr_t ref;
-  uint32_t twin;
-};
-#pragma pack(pop)
-static_assert(sizeof(Link) == 12, "an entry is a reference and a position, unpadded");
+/// A bookmark that is not set.
+inline constexpr uint32_t kNoPlace = UINT32_MAX;
 
 /// The mechanics both lists share. Entries keep their positions until the
 /// list is compacted, so that the other end of an arc can find its entry in
@@ -45,12 +22,12 @@ static_assert(sizeof(Link) == 12, "an entry is a reference and a position, unpad
 /// on a live entry, and the list is compacted once it holds more holes than
 /// entries, which costs at most two moves per erased entry. So every read,
 /// holes skipped, costs at most twice the entries it reads.
-class LinkArray {
+class ArcEndArray {
  public:
-  LinkArray() = default;
-  LinkArray(const LinkArray&) = delete;
-  LinkArray& operator=(const LinkArray&) = delete;
-  ~LinkArray() {
+  ArcEndArray() = default;
+  ArcEndArray(const ArcEndArray&) = delete;
+  ArcEndArray& operator=(const ArcEndArray&) = delete;
+  ~ArcEndArray() {
     live_ = 0;  // whatever is left goes with the room
     release();
   }
@@ -65,12 +42,12 @@ class LinkArray {
     const uint32_t from = p;
     do {
       ++p;
-    } while (p < end_ && links_[p].ref == 0);
-    StoreWork::count(p - from);
+    } while (p < end_ && entries_[p].is_hole());
+    RunWork::count(p - from);
     return p;
   }
-  Link& at(uint32_t p) { return links_[p]; }
-  const Link& at(uint32_t p) const { return links_[p]; }
+  ArcEnd& at(uint32_t p) { return entries_[p]; }
+  const ArcEnd& at(uint32_t p) const { return entries_[p]; }
   /// The live position of the i-th entry: O(i + holes before it).
   uint32_t position_of(size_t i) const {
     uint32_t p = begin_;
@@ -81,9 +58,9 @@ class LinkArray {
   /// Room for `entries` entries in all without moving.
   void reserve(size_t entries);
   /// Appends an entry and returns its position.
-  uint32_t append(Link link) {
+  uint32_t append(ArcEnd link) {
     if (end_ == capacity_) reserve(grown_capacity());
-    links_[end_] = link;
+    entries_[end_] = link;
     ++live_;
     return end_++;
   }
@@ -91,12 +68,12 @@ class LinkArray {
   void release();
   /// Allocated room, counted in entries.
   size_t capacity() const { return capacity_; }
-  bool has_room() const { return links_ != nullptr; }
+  bool has_room() const { return entries_ != nullptr; }
   /// Takes `capacity` entries of room that the caller carved for it.
   /// Precondition: the list has no room yet.
-  void adopt_room(Link* room, uint32_t capacity) {
-    assert(links_ == nullptr && "adopting room over room");
-    links_ = room;
+  void adopt_room(ArcEnd* room, uint32_t capacity) {
+    assert(entries_ == nullptr && "adopting room over room");
+    entries_ = room;
     capacity_ = capacity;
   }
 
@@ -110,21 +87,21 @@ class LinkArray {
     live_ += count;
     return p;
   }
-  Link* data() { return links_; }
+  ArcEnd* data() { return entries_; }
 
   /// Makes p a hole, leaving the front and the holes to a compaction that
   /// must follow before the list is read again.
   void hollow(uint32_t p) {
-    StoreWork::count(1);
-    links_[p].ref = 0;
+    RunWork::count(1);
+    entries_[p].make_hole();
     --live_;
   }
   /// Makes p a hole and keeps the front live. Returns true when the list
   /// should now be compacted.
   bool erase_position(uint32_t p) {
-    assert(p >= begin_ && p < end_ && links_[p].ref != 0 && "erasing a live entry");
-    StoreWork::count(1);
-    links_[p].ref = 0;
+    assert(p >= begin_ && p < end_ && !entries_[p].is_hole() && "erasing a live entry");
+    RunWork::count(1);
+    entries_[p].make_hole();
     --live_;
     if (p == begin_) begin_ = next_position(p);
     if (live_ == 0) {
@@ -134,25 +111,31 @@ class LinkArray {
     return end_ - begin_ > 2 * live_;
   }
   /// Moves the live entries to the front, in order, and calls moved(link,
-  /// new position) for each entry that moved.
+  /// old position, new position) for each entry that moved. A place kept in
+  /// `*place` (a live position, a hole's, or kNoPlace) is moved to where the
+  /// first live entry at or after it goes, or to kNoPlace when none follows.
   template <typename Moved>
-  void compact(Moved moved) {
-    StoreWork::count(end_ - begin_);
+  void compact(Moved moved, uint32_t* place = nullptr) {
+    RunWork::count(end_ - begin_);
     uint32_t out = 0;
+    uint32_t kept = kNoPlace;
+    const uint32_t old_place = place == nullptr ? kNoPlace : *place;
     for (uint32_t p = begin_; p < end_; ++p) {
-      if (links_[p].ref == 0) continue;
+      if (entries_[p].is_hole()) continue;
+      if (kept == kNoPlace && old_place != kNoPlace && p >= old_place) kept = out;
       if (p != out) {
-        links_[out] = links_[p];
-        moved(links_[out], p, out);
+        entries_[out] = entries_[p];
+        moved(entries_[out], p, out);
       }
       ++out;
     }
     begin_ = 0;
     end_ = out;
+    if (place != nullptr) *place = kept;
   }
   /// Takes another list's entries and room; the other is left empty.
-  void take_room_of(LinkArray& other) {
-    std::swap(links_, other.links_);
+  void take_room_of(ArcEndArray& other) {
+    std::swap(entries_, other.entries_);
     std::swap(begin_, other.begin_);
     std::swap(end_, other.end_);
     std::swap(live_, other.live_);
@@ -166,7 +149,7 @@ class LinkArray {
  private:
   size_t grown_capacity() const { return capacity_ < 2 ? 2 : size_t{capacity_} * 2; }
 
-  Link* links_ = nullptr;
+  ArcEnd* entries_ = nullptr;
   uint32_t begin_ = 0;
   uint32_t end_ = 0;
   uint32_t live_ = 0;
@@ -205,13 +188,13 @@ class NeighborIterator {
 
 /// A vertex's successors, in arc order; a repeated entry stands for a
 /// parallel arc. The list has a cell, its identity, while it has entries.
-class SuccessorList : public LinkArray {
+class SuccessorList : public ArcEndArray {
  public:
   using const_iterator = NeighborIterator<SuccessorList>;
 
   SuccessorList() = default;
 
-  Vertex* vertex_at(uint32_t p) const { return reinterpret_cast<Vertex*>(at(p).ref); }
+  Vertex* vertex_at(uint32_t p) const { return at(p).target(); }
   Vertex* front() const { return vertex_at(first_position()); }
   Vertex* operator[](size_t i) const { return vertex_at(position_of(i)); }
   const_iterator begin() const { return {this, first_position()}; }
@@ -219,57 +202,58 @@ class SuccessorList : public LinkArray {
 
   ListCell* cell() const { return cell_; }
 
-  /// What a case test learned of the list: the position of a successor that
-  /// did not lead first where the front's successor does, or kNoTwin. The
-  /// entry there may be gone since, and the front's successor changed.
-  uint32_t witness() const { return witness_; }
-  void remember_witness(uint32_t p) { witness_ = p; }
+  /// A place that a reader of the list keeps between reads: the live entry
+  /// the bookmark was set on or, once that entry is erased, the first live
+  /// entry after it. It stays with the entries when the list is compacted
+  /// and when it is handed to another vertex; sorting or emptying the list
+  /// clears it. Returns end_position() when it is not set or no live entry
+  /// follows it. Holes passed are not passed again.
+  uint32_t bookmark() {
+    if (bookmark_ == kNoPlace) return end_position();
+    uint32_t p = std::max(bookmark_, first_position());
+    const uint32_t from = p;
+    while (p < end_position() && at(p).is_hole()) ++p;
+    RunWork::count(p - from);
+    bookmark_ = p < end_position() ? p : kNoPlace;
+    return p;
+  }
+  /// Sets the bookmark on the live position p.
+  void set_bookmark(uint32_t p) {
+    assert(p >= first_position() && p < end_position() && !at(p).is_hole() &&
+           "a bookmark is set on a live entry");
+    bookmark_ = p;
+  }
 
   /// Sorts the entries with a strict weak order on vertices.
   void sort(bool (*less)(const Vertex*, const Vertex*));
 
  private:
-  friend class Vertex;
   friend struct ArcStore;
   ListCell* cell_ = nullptr;  // the list's identity, while it has one
   ListCell home_;             // the identity of the first list this vertex makes
   /// Entries whose arc has no predecessor entry: only a bare
   /// remove_in_neighbor leaves such arcs.
   uint32_t unmatched_ = 0;
-  /// What a case test learned of the list: the position of a successor that
-  /// does not lead first where the front does, or kNoTwin.
-  uint32_t witness_ = kNoTwin;
+  uint32_t bookmark_ = kNoPlace;
 };
 
 /// A vertex's predecessors: one entry per arc into it, in no order that the
 /// decomposition relies on. An entry names the cell of the successor list
 /// that holds its arc, or, for an arc that no list holds any longer, a
 /// vertex directly.
-class PredecessorList : public LinkArray {
+class PredecessorList : public ArcEndArray {
  public:
   using const_iterator = NeighborIterator<PredecessorList>;
 
   PredecessorList() = default;
 
-  /// The vertex an entry stands for.
-  static Vertex* vertex_of(uintptr_t ref) {
-    if (ref & kNamesVertex) return reinterpret_cast<Vertex*>(ref & ~kNamesVertex);
-    return reinterpret_cast<const ListCell*>(ref)->owner;
-  }
-  Vertex* vertex_at(uint32_t p) const { return vertex_of(at(p).ref); }
+  Vertex* vertex_at(uint32_t p) const { return at(p).source(); }
   Vertex* front() const { return vertex_at(first_position()); }
   const_iterator begin() const { return {this, first_position()}; }
   const_iterator end() const { return {this, end_position()}; }
 
-  static uintptr_t naming_vertex(const Vertex* v) {
-    return reinterpret_cast<uintptr_t>(v) | kNamesVertex;
-  }
-  static uintptr_t naming_cell(const ListCell* cell) { return reinterpret_cast<uintptr_t>(cell); }
-
  private:
-  friend class Vertex;
   friend struct ArcStore;
-  static constexpr uintptr_t kNamesVertex = 1;  // cells and vertices are aligned
 };
 
 /// The first live position of `list` whose entry stands for v, or the end.

@@ -119,8 +119,8 @@ TEST_F(NeighborLists, AgreeWithAPlainModelUnderRandomEdits) {
           // taken unless it is marked as a walk leaves it.
           std::vector<Vertex*> taken;
           std::vector<int> taken_ids;
-          const bool last_taken = random() % 5 != 0;
-          if (last_taken) {
+          const bool last_among_taken = random() % 5 != 0;
+          if (last_among_taken) {
             taken.push_back(&vertex_at(graph, v));
             taken_ids.push_back(v);
           }
@@ -129,7 +129,7 @@ TEST_F(NeighborLists, AgreeWithAPlainModelUnderRandomEdits) {
             taken.push_back(&vertex_at(graph, w));
             taken_ids.push_back(w);
           }
-          fold_successors(taken, vertex_at(graph, u), vertex_at(graph, v), last_taken);
+          fold_successors(taken, vertex_at(graph, u), vertex_at(graph, v), last_among_taken);
           model.fold_successors(taken_ids, u, v);
           break;
         }
@@ -167,6 +167,76 @@ TEST_F(NeighborLists, LongListsCompactAndKeepBothEndsInStep) {
   for (const int w : expected) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+}
+
+// A bookmark stays on its entry, slides to the next live one when that entry
+// goes, and follows the entries through compaction and hand-over.
+TEST_F(NeighborLists, BookmarkKeepsItsPlaceThroughHolesCompactionAndHandOver) {
+  constexpr int kSinks = 40;
+  EdgeList arcs{{1, 2}};
+  for (int w = 3; w <= kSinks + 2; ++w) arcs.emplace_back(2, w);
+  graph = make_graph(kSinks + 2, arcs);
+  SuccessorList& out = vertex_at(graph, 2).out_neighbors;
+  const auto bookmarked = [&out] { return out.vertex_at(out.bookmark())->id; };
+  EXPECT_EQ(out.bookmark(), out.end_position()) << "not set";
+  out.set_bookmark(out.position_of(10));  // vertex 13
+  EXPECT_EQ(bookmarked(), 13);
+  delete_vertex(graph, graph[12]);  // its entry becomes a hole
+  EXPECT_EQ(bookmarked(), 14);
+  // Enough holes for a compaction, before and after the bookmark.
+  for (int w = 3; w <= kSinks + 2; ++w) {
+    if (w != 14 && w != 30 && w % 4 != 0) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+  }
+  EXPECT_LT(out.end_position(), static_cast<uint32_t>(kSinks)) << "compacted";
+  EXPECT_EQ(bookmarked(), 14);
+  // Handed to vertex 1 whole, as a sequence's contraction does.
+  fold_sole_successor(vertex_at(graph, 1), vertex_at(graph, 2));
+  SuccessorList& handed = vertex_at(graph, 1).out_neighbors;
+  EXPECT_EQ(handed.vertex_at(handed.bookmark())->id, 14);
+  // The last entries after it go: none is left to stand for it.
+  for (const int w : ids(handed)) {
+    if (w >= 14) delete_vertex(graph, graph[static_cast<size_t>(w) - 1]);
+  }
+  EXPECT_EQ(handed.bookmark(), handed.end_position());
+  EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+}
+
+// Sorting moves entries that the other ends know: short lists, lists of
+// many distinct targets and lists of parallel arcs to a few targets (sorted
+// by their groups) all end ordered by the key, with every predecessor entry
+// still knowing where its successor entry lies, so that erasing from either
+// end afterwards keeps both in step.
+TEST_F(NeighborLists, SortingKeepsBothEndsInStep) {
+  struct Case {
+    const char* name;
+    int targets;
+    int arcs;  // from vertex 1, cycling through the targets from the last
+  };
+  const Case cases[] = {{"short", 3, 5}, {"distinct", 300, 300}, {"parallel", 4, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_vertex_list(graph);
+    EdgeList arcs;
+    for (int i = 0; i < c.arcs; ++i) arcs.emplace_back(1, c.targets + 1 - i % c.targets);
+    graph = make_graph(static_cast<uint32_t>(c.targets) + 1, arcs);
+    SuccessorList& out = vertex_at(graph, 1).out_neighbors;
+    out.sort([](const Vertex* a, const Vertex* b) { return a->id < b->id; });
+    std::vector<int> expected;
+    for (int t = 2; t <= c.targets + 1; ++t) {
+      for (int i = 0; i < c.arcs; ++i)
+        if (c.targets + 1 - i % c.targets == t) expected.push_back(t);
+    }
+    EXPECT_EQ(ids(out), expected);
+    EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+    // Taking every other target away erases entries found through the
+    // positions the sort left at the predecessor ends.
+    for (int t = 2; t <= c.targets + 1; t += 2)
+      delete_vertex(graph, graph[static_cast<size_t>(t) - 1]);
+    EXPECT_EQ(invariant_violations(graph, /*exact=*/true), "");
+    EXPECT_EQ(out.size(), static_cast<size_t>(c.arcs) -
+                              static_cast<size_t>(std::count_if(expected.begin(), expected.end(),
+                                                                [](int t) { return t % 2 == 0; })));
+  }
 }
 
 }  // namespace

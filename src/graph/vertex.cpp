@@ -12,14 +12,12 @@ void Vertex::remove_out_neighbor(const std::shared_ptr<Vertex>& w) {
   const uint32_t p = first_position_of(out_neighbors, w.get());
   if (p == out_neighbors.end_position()) return;
   ArcStore::erase_successor_leaving_predecessor(*this, p);
-  --out_degree;
 }
 
 void Vertex::remove_in_neighbor(const std::shared_ptr<Vertex>& w) {
   const uint32_t p = first_position_of(in_neighbors, w.get());
   if (p == in_neighbors.end_position()) return;
   ArcStore::erase_predecessor_leaving_successor(*this, p);
-  --in_degree;
 }
 
 Vertex::VertexList create_vertex_list(uint32_t n) {
@@ -45,8 +43,6 @@ void add_edge(Vertex::VertexList& list, uint32_t u, uint32_t v) {
   Vertex& a = *list[u - 1];
   Vertex& b = *list[v - 1];
   ArcStore::add_arc(a, b);
-  ++a.out_degree;
-  ++b.in_degree;
 }
 
 void add_edges(Vertex::VertexList& list, std::span<const Arc> arcs) {
@@ -65,8 +61,9 @@ void delete_vertex(Vertex::VertexList& /*list*/, std::shared_ptr<Vertex> v) {
   }
 }
 
-void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last, bool last_taken) {
-  if (!last_taken) {
+void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last,
+                     bool last_among_taken) {
+  if (!last_among_taken) {
     // `last` keeps its arcs, so `first` gets new ones to the same vertices,
     // chosen before any of them is detached.
     std::vector<Vertex*> successors(last.out_neighbors.begin(), last.out_neighbors.end());
@@ -74,8 +71,6 @@ void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last
     ArcStore::drop_successors(first);
     for (Vertex* w : successors) {
       ArcStore::add_arc(first, *w);
-      ++first.out_degree;
-      ++w->in_degree;
     }
     return;
   }

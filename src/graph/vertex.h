@@ -10,6 +10,13 @@
 #include "io/graph_data.h"
 #include "text/text.h"
 
+/// Where the finishing-order traversal stands with a vertex.
+enum class VisitState : uint8_t {
+  kUnvisited = 0,
+  kOnPath = 1,    ///< entered, not yet finished: an arc to it is a back arc
+  kFinished = 2,  ///< has its post_number
+};
+
 /// One statement or decision of the flow graph, always created shared by
 /// create_vertex_list; shared_reference turns a plain handle into a shared one.
 class Vertex {
@@ -19,9 +26,9 @@ class Vertex {
 
   PredecessorList in_neighbors;
   SuccessorList out_neighbors;
-  int32_t in_degree = 0;     ///< always in_neighbors.size()
-  uint32_t out_degree = 0;   ///< always out_neighbors.size()
-  int16_t state = 0;         ///< 0 unvisited, 1 on the traversal path, 2 finished
+  int32_t in_degree = 0;    ///< always in_neighbors.size()
+  uint32_t out_degree = 0;  ///< always out_neighbors.size()
+  VisitState state = VisitState::kUnvisited;
   uint16_t id = 0;           ///< vertex number, 1-based
   uint16_t post_number = 0;  ///< finishing number, 0 while never finished
   int32_t contract_mark = 0;
@@ -55,9 +62,10 @@ void delete_vertex(Vertex::VertexList& list, std::shared_ptr<Vertex> v);
 /// `last` had, in place of its own, and every former successor of `last` has
 /// `first` among its predecessors where it had `last`. The vertices that
 /// `first` led to keep `first` among their predecessors. When `last` is in
-/// `taken` its list changes owner whole, in constant time; otherwise `first`
-/// gets a copy. Costs O(1) besides the entries removed, each once.
-void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last, bool last_taken);
+/// `taken` (last_among_taken) its list changes owner whole, in constant time;
+/// otherwise `first` gets a copy. Costs O(1) besides the entries removed, each once.
+void fold_successors(std::span<Vertex* const> taken, Vertex& first, Vertex& last,
+                     bool last_among_taken);
 
 /// fold_successors({last}, first, last) for a `last` whose only predecessor
 /// is `first`, as in every sequence. Precondition: last.in_degree is 1, its
@@ -74,10 +82,6 @@ inline const std::shared_ptr<Vertex>& shared_reference(const Vertex::VertexList&
                                                        const Vertex* v) {
   return list[static_cast<size_t>(v->id) - 1];
 }
-
-// A predecessor entry tells a vertex from a list's cell by its lowest bit.
-static_assert(alignof(Vertex) >= 2 && alignof(ListCell) >= 2,
-              "records and cells leave the lowest bit of their address free");
 
 /// The front of v's successors, or nullptr when it has none.
 inline Vertex* first_successor(const Vertex& v) {

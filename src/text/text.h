@@ -16,8 +16,11 @@ class BufferedWriter;
 /// concatenation of earlier pieces, so a text nested in many others is stored
 /// once, and a text may be far longer than memory.
 ///
-/// Handles stay valid until reset_text_store(); the pieces for "1" and the
-/// empty text live for the whole process.
+/// A text belongs to the store that was current when it was made (see
+/// text_store::CurrentStore: a run's own, or else the thread's) and is read
+/// only while that store is current. Handles stay valid until the store is
+/// reset or destroyed; the pieces for "1" and the empty text are the same in
+/// every store.
 class Text {
  public:
   /// The empty text.
@@ -68,6 +71,9 @@ class TextBuilder {
   Text build_other();
 
   static constexpr size_t kRun = 24;  // also the longest text merged by copy
+  // The current store, looked up once: a builder's steps run a few
+  // instructions each, and the lookup reads a thread-local.
+  text_store::Store& store_;
   // Most structures have a handful of parts, kept here; a case with many
   // branches puts the rest in the store's scratch.
   static constexpr size_t kParts = 8;
@@ -84,16 +90,16 @@ class TextBuilder {
 // handful of them: they are inline.
 
 inline TextBuilder::TextBuilder(const Text& start)
-    : first_spilled_(text_store::store().parts.size()) {
+    : store_(text_store::store()), first_spilled_(store_.parts.size()) {
   *this += start;
 }
 
 inline TextBuilder::~TextBuilder() {
-  if (part_count_ > kParts) text_store::store().parts.resize(first_spilled_);
+  if (part_count_ > kParts) store_.parts.resize(first_spilled_);
 }
 
 inline void TextBuilder::add_part(uint32_t piece) {
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const text_store::Piece& p = s.pieces[piece];
   length_ = text_store::add_lengths(length_, p.length);
   if (p.height > height_) height_ = p.height;
@@ -106,7 +112,7 @@ inline void TextBuilder::add_part(uint32_t piece) {
 }
 
 inline TextBuilder& TextBuilder::operator+=(const Text& text) {
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const text_store::Piece& p = s.pieces[text.piece()];
   if (p.length == 0) return *this;
   if (text_store::is_bytes(p) && p.count <= kRun) {
@@ -130,7 +136,7 @@ inline TextBuilder& TextBuilder::operator+=(const Text& text) {
 
 inline void TextBuilder::flush_bytes() {
   if (run_size_ == 0) return;
-  const uint32_t piece = text_store::run_piece(std::string_view(run_, run_size_));
+  const uint32_t piece = text_store::run_piece(store_, std::string_view(run_, run_size_));
   run_size_ = 0;
   add_part(piece);
 }
@@ -141,7 +147,7 @@ inline Text TextBuilder::build() {
     return build_other();
   }
   // The usual text: a join of a few parts.
-  text_store::Store& s = text_store::store();
+  text_store::Store& s = store_;
   const uint32_t begin = text_store::checked_index(s.children.size());
   s.children.insert(s.children.end(), parts_, parts_ + part_count_);
   s.pieces.push_back({length_, begin, part_count_, height_ + 1});
@@ -162,9 +168,11 @@ void write_text(const Text& text, BufferedWriter& out);
 /// The bytes as one string; only for texts known to be small (tests, tools).
 std::string to_string(const Text& text);
 
-/// Makes room for the texts of a graph of this many vertices at once, so that
-/// the store need not move as it grows. A hint: it changes no text.
+/// Makes room in the current store for the texts of a graph of this many
+/// vertices at once, so that it need not move as it grows. A hint: it
+/// changes no text.
 void reserve_text_store(size_t vertices);
 
-/// Drops every piece but the permanent ones. Texts made before are invalid.
+/// Drops every piece of the current store but the permanent ones. Texts made
+/// in it before are invalid.
 void reset_text_store();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/byte_stream.h"
+#include "memory/run_work.h"
 
 namespace {
 
@@ -146,6 +147,65 @@ TEST_F(TextTest, ComparesAstronomicallyLongTextsBuiltAlikeQuickly) {
   EXPECT_GT(text_compare(concat({a, Text("(4")}), concat({b, Text("(3")})), 0);
   EXPECT_LT(text_compare(a, concat({b, Text(")")})), 0);  // a proper prefix
   EXPECT_LT(text_compare(tripled(Text("1(21)"), kLevels - 1), b), 0);
+}
+
+// Labels that agree over many pieces and differ at the end, as the branches
+// of a case whose branches share a long prefix: a second comparison of the
+// same two, in either order, gives the same order without reading them again.
+TEST_F(TextTest, ComparesTwoUnequalLabelsByReadingThemOnce) {
+  const auto label = [](const char* end) {
+    TextBuilder builder(Text::one());
+    for (int i = 0; i < 200; ++i) builder += Text(std::string(30, '(') + std::to_string(i));
+    builder += end;
+    return builder.build();
+  };
+  const Text a = label("(1)"), b = label("(2)");
+  RunWork::reset();
+  EXPECT_LT(text_compare(a, b), 0);
+  const uint64_t first = RunWork::done();
+  EXPECT_GT(text_compare(b, a), 0);
+  EXPECT_LT(text_compare(a, b), 0);
+  if (kCountsRunWork) {
+    EXPECT_GT(first, 200U) << "the first comparison read both labels";
+    EXPECT_EQ(RunWork::done(), first) << "a later comparison read them again";
+  }
+}
+
+// The branches of a case each build their labels from pieces of their own:
+// chains of sequences of different lengths agree up to the shorter one's end.
+// Once two such labels have been compared, two others built alike with the
+// same difference in length are ordered without reading their common part.
+TEST_F(TextTest, ComparesLabelsBuiltAlikeInPiecesOfTheirOwnByTheirShape) {
+  const auto chain = [](int levels) {
+    Text text = Text::one();
+    for (int i = 0; i < levels; ++i) {
+      TextBuilder builder(Text::one());
+      builder += "(2";
+      builder += text;
+      builder += ")";
+      text = builder.build();
+    }
+    return text;
+  };
+  // A shorter chain ends with ")" where a longer one goes on with "(".
+  const Text a = chain(300), b = chain(310);
+  RunWork::reset();
+  EXPECT_GT(text_compare(a, b), 0);
+  const uint64_t first = RunWork::done();
+  const Text c = chain(300), d = chain(310), e = chain(320);
+  RunWork::reset();
+  EXPECT_LT(text_compare(d, c), 0);
+  const uint64_t again = RunWork::done();
+  EXPECT_LT(text_compare(e, b), 0);  // differs where b and a do, 10 levels down
+  EXPECT_EQ(text_compare(c, a), 0);
+  if (kCountsRunWork) {
+    // The first comparison reads down the 300 common levels; the second only
+    // gives the 610 new pieces their shape, and the third the 320 of e
+    // before reading 10 levels.
+    EXPECT_GT(first, 2 * 300U);
+    EXPECT_LT(again, 610U + 100U);
+    EXPECT_LT(RunWork::done() - again, 320U + 100U);
+  }
 }
 
 TEST_F(TextTest, StreamsALongTextInOrder) {

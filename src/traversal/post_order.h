@@ -13,7 +13,7 @@ extern Vertex::VertexList topological_sort;
 /// Visits everything reachable from v that is still unvisited, appending each
 /// vertex to topological_sort as it finishes and setting its post_number.
 /// Preconditions: `list` is the vertex list that holds v (the stack's
-/// references are taken from it); v->state == 0; `stack` has a slot for every
+/// references are taken from it); v->state is kUnvisited; `stack` has a slot for every
 /// vertex that can be on one path. Uses no recursion, so path length is
 /// bounded only by memory.
 void post_order(Vertex::VertexList& list, std::shared_ptr<Vertex> v, Stack& stack);

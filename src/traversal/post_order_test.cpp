@@ -32,10 +32,11 @@ TEST_P(FinishingOrder, FromEveryRootInVertexOrder) {
 
   EXPECT_EQ(ids(topological_sort), c.finishing_order);
   EXPECT_EQ(post_numbers(graph), c.post_numbers);
-  std::vector<int> states, expected_states;
+  std::vector<VisitState> states, expected_states;
   for (size_t i = 0; i < graph.size(); ++i) {
     states.push_back(graph[i]->state);
-    expected_states.push_back(c.post_numbers[i] != 0 ? 2 : 0);
+    expected_states.push_back(c.post_numbers[i] != 0 ? VisitState::kFinished
+                                                     : VisitState::kUnvisited);
   }
   EXPECT_EQ(states, expected_states);
   EXPECT_EQ(stack.top, 0u);
@@ -68,8 +69,8 @@ TEST_F(PostOrder, SingleCallVisitsOnlyWhatItReaches) {
   post_order(graph, graph[1], stack);  // from vertex 2, which is no root
   EXPECT_EQ(ids(topological_sort), (std::vector<int>{3, 2}));
   EXPECT_EQ(post_numbers(graph), (std::vector<int>{0, 2, 1, 0}));
-  EXPECT_EQ(vertex_at(graph, 1).state, 0);
-  EXPECT_EQ(vertex_at(graph, 4).state, 0);
+  EXPECT_EQ(vertex_at(graph, 1).state, VisitState::kUnvisited);
+  EXPECT_EQ(vertex_at(graph, 4).state, VisitState::kUnvisited);
   EXPECT_EQ(stack.top, 0u);
 }
 
