@@ -18,6 +18,7 @@ namespace {
 struct KeptGraph {
   Vertex::VertexList vertices;
   Vertex::VertexList finishing_order;
+  std::unique_ptr<Arena> lists;  // the room of its lists
 };
 
 KeptGraph& kept_graph() {
@@ -29,10 +30,18 @@ KeptGraph& kept_graph() {
 // checkers stay meaningful; kept, the graph goes with the process, which
 // takes its memory back at once, where letting tens of thousands of records
 // go one by one costs as long as numbering them.
-void end_graph(Vertex::VertexList& vertices, GraphEnd end) {
+void end_graph(Vertex::VertexList& vertices, GraphEnd end, std::unique_ptr<Arena>& lists) {
   if (end == GraphEnd::kKeepUntilExit) {
-    kept_graph().finishing_order = std::move(topological_sort);
-    kept_graph().vertices = std::move(vertices);
+    KeptGraph& kept = kept_graph();
+    if (kept.lists) {
+      // A graph kept before goes now, its lists back into their own arena.
+      const CurrentListRoom its_own(*kept.lists);
+      kept.finishing_order.clear();
+      kept.vertices.clear();
+    }
+    kept.finishing_order = std::move(topological_sort);
+    kept.vertices = std::move(vertices);
+    kept.lists = std::move(lists);
     return;
   }
   // The finishing order goes first, so that the records are destroyed with
@@ -64,12 +73,12 @@ GraphAnalysis::GraphAnalysis(GraphData data, const RunMemory& memory, GraphEnd e
            "the work of a run is linear in its graph");
     (void)arcs;
   } catch (...) {
-    end_graph(vertices_, end_);
+    end_graph(vertices_, end_, lists_);
     throw;
   }
 }
 
-GraphAnalysis::~GraphAnalysis() { end_graph(vertices_, end_); }
+GraphAnalysis::~GraphAnalysis() { end_graph(vertices_, end_, lists_); }
 
 size_t GraphAnalysis::remaining_arcs() const {
   size_t arcs = 0;

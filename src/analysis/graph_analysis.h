@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "decomposition/structure.h"
 #include "graph/vertex.h"
 #include "io/graph_data.h"
+#include "memory/list_room.h"
 #include "memory/run_memory.h"
 #include "text/text.h"
 
@@ -39,9 +41,12 @@ class GraphAnalysis {
   size_t remaining_arcs() const;
 
  private:
-  // First made, last gone: every text of the run is made in this store.
+  // First made, last gone: every text of the run is made in this store, and
+  // every list of its graph takes its room from this arena.
   text_store::Store texts_;
   text_store::CurrentStore current_texts_{texts_};
+  std::unique_ptr<Arena> lists_ = std::make_unique<Arena>();
+  CurrentListRoom current_lists_{*lists_};
   Vertex::VertexList vertices_;
   Text expression_;
   GraphEnd end_;
