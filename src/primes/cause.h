@@ -3,17 +3,18 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "primes/prime_tree.h"
 
 /// What makes an unnamed prime unstructured, found from its shape. Loops
-/// are its strongly connected parts; a loop's entries are the blocks that
-/// an arc from outside enters (or the prime's entry), its exits the arcs
-/// that leave it, its head the entry when there is one.
+/// are its strongly connected parts, and those inside each once its arcs
+/// back to its head are gone; a loop's entries are the blocks that an arc
+/// from outside enters (or the prime's entry), its exits the arcs that
+/// leave it, its head the entry when there is one.
 enum class CauseKind : uint8_t {
   /// A loop with one exit, which leaves neither from its head nor from a
-  /// block that leads back to the head: left from the middle (`break`).
+  /// block that leads back to the head, or from a block that also has more
+  /// than one way on in the loop: left from the middle (`break`).
   /// vertices: the head, the exit's tail; arcs: the exit.
   kLoopExitedFromMiddle,
   /// A loop left by several arcs (`break`, a `return` in a loop).
@@ -32,10 +33,10 @@ enum class CauseKind : uint8_t {
   /// vertices: the decision, the join, where they all end; arcs: the
   /// branches' arcs that go there without passing the join.
   kEarlyExit,
-  /// An arc into the branches of a decision from outside them: it neither
+  /// Arcs into the branches of a decision from outside them: each neither
   /// leaves the block that dominates its head nor enters the block that
-  /// post-dominates its tail. vertices: the decision whose branch it
-  /// enters, its tail, its head; arcs: it.
+  /// post-dominates its tail. vertices: the decision whose branches they
+  /// enter, then their heads; arcs: them.
   kJumpIntoDecision,
   /// Two decisions that share a target, one entered from the other alone:
   /// a compound condition (`a && b`, `a || b`) left unfolded.
@@ -48,9 +49,12 @@ enum class CauseKind : uint8_t {
 /// The kind in a few words ("a loop left by several exits").
 std::string_view cause_words(CauseKind kind);
 
+/// One cause; its blocks (analysed vertices of the prime) and arcs (arcs of
+/// the prime) are ranges of the decomposition's lists, which
+/// PrimeDecomposition::vertices and ::arcs return.
 struct Cause {
   uint32_t node = 0;  ///< the unnamed prime, an index into the tree's nodes
   CauseKind kind = CauseKind::kOtherShape;
-  std::vector<uint32_t> vertices;  ///< analysed vertices, blocks of the prime
-  std::vector<PrimeArc> arcs;      ///< arcs of the prime
+  uint32_t first_vertex = 0, vertex_count = 0;
+  uint32_t first_arc = 0, arc_count = 0;
 };

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Primes up to this many blocks and arcs get every kind of cause looked for.
+constexpr size_t kFullAnalysis = 4096;
+
 // One unnamed prime's graph, its blocks numbered 0 (the entry) to k - 1
 // (the exit), and the causes found in it.
 class PrimeShape {
@@ -20,6 +23,7 @@ class PrimeShape {
     for (uint32_t i = 0; i < k; ++i) local[blocks_[i]] = i;
     // The prime's arcs come by tail in block order: the lists are in place.
     succ_.first.assign(size_t{k} + 1, 0);
+    succ_.heads.reserve(prime.arcs);
     for (const PrimeArc& arc : d.arcs(prime)) {
       ++succ_.first[local[arc.from] + 1];
       succ_.heads.push_back(local[arc.to]);
@@ -36,7 +40,12 @@ class PrimeShape {
   void find() {
     const size_t before = d_.causes.size();
     loops();
-    decisions();
+    // A large prime is named by its loops when they name it: the acyclic
+    // analysis costs two more dominator trees of the whole prime, for
+    // causes nobody reads among thousands of blocks.
+    if (d_.causes.size() == before || succ_.vertex_count() + succ_.arc_count() <= kFullAnalysis) {
+      decisions();
+    }
     if (d_.causes.size() == before) {
       add(CauseKind::kOtherShape, {blocks_.begin(), blocks_.end()}, {});
     }
@@ -45,100 +54,148 @@ class PrimeShape {
  private:
   uint32_t k() const { return succ_.vertex_count(); }
 
-  void add(CauseKind kind, std::vector<uint32_t> vertices, std::vector<PrimeArc> arcs) {
-    work_.add(vertices.size() + arcs.size() + 1);
-    d_.causes.push_back({node_, kind, std::move(vertices), std::move(arcs)});
+  // A cause naming these blocks and the arcs at these positions of succ_.
+  void add(CauseKind kind, const std::vector<uint32_t>& vertices,
+           const std::vector<uint32_t>& arc_positions) {
+    work_.add(vertices.size() + arc_positions.size() + 1);
+    d_.causes.push_back({node_, kind, static_cast<uint32_t>(d_.cause_vertex_list.size()),
+                         static_cast<uint32_t>(vertices.size()),
+                         static_cast<uint32_t>(d_.cause_arc_list.size()),
+                         static_cast<uint32_t>(arc_positions.size())});
+    d_.cause_vertex_list.insert(d_.cause_vertex_list.end(), vertices.begin(), vertices.end());
+    for (const uint32_t a : arc_positions) d_.cause_arc_list.push_back(arc(a));
   }
   uint32_t block(uint32_t v) const { return blocks_[v]; }
   PrimeArc arc(uint32_t a) const { return {blocks_[tail_[a]], blocks_[succ_.heads[a]]}; }
 
   void loops() {
     const StrongComponents parts = strong_components(succ_, work_);
-    std::vector<uint32_t> size(parts.count, 0), start(parts.count + 1, 0), members(k());
-    for (uint32_t v = 0; v < k(); ++v) ++size[parts.component[v]];
-    for (uint32_t c = 0; c < parts.count; ++c) start[c + 1] = start[c] + size[c];
-    {
-      std::vector<uint32_t> next(start.begin(), start.end() - 1);
-      for (uint32_t v = 0; v < k(); ++v) members[next[parts.component[v]]++] = v;
-    }
+    std::vector<std::vector<uint32_t>> members(parts.count);
+    for (uint32_t v = 0; v < k(); ++v) members[parts.component[v]].push_back(v);
     // Loops in block order of their first block.
     std::vector<uint32_t> order;
     for (uint32_t v = 0; v < k(); ++v) {
       const uint32_t c = parts.component[v];
-      if (size[c] >= 2 && members[start[c]] == v) order.push_back(c);
+      if (members[c].size() >= 2 && members[c][0] == v) order.push_back(c);
     }
+    std::vector<uint32_t> component(parts.component);
+    tangled_.assign(k(), kNoVertex);
+    const bool large = succ_.vertex_count() + succ_.arc_count() > kFullAnalysis;
     for (const uint32_t c : order) {
-      const auto inside = [&](uint32_t v) { return parts.component[v] == c; };
-      std::vector<uint32_t> entries, leaving_from;
-      std::vector<uint32_t> entering, exits;  // arc positions
-      for (uint32_t i = start[c]; i < start[c + 1]; ++i) {
-        const uint32_t v = members[i];
-        bool entered = v == 0;
-        for (uint32_t e = pred_.first[v]; e < pred_.first[v + 1]; ++e) {
-          if (inside(pred_.heads[e])) continue;
-          entered = true;
-          entering.push_back(arc_of_pred_[e]);
-        }
-        if (entered) entries.push_back(v);
-        bool leaves = false;
-        for (uint32_t a = succ_.first[v]; a < succ_.first[v + 1]; ++a) {
-          if (inside(succ_.heads[a])) continue;
-          leaves = true;
-          exits.push_back(a);
-        }
-        if (leaves) leaving_from.push_back(v);
-        work_.add(pred_.degree(v) + succ_.degree(v) + 1);
-      }
-      uint32_t head = kNoVertex;
-      if (entries.size() == 1) {
-        head = entries[0];
-      } else {
-        std::vector<uint32_t> testing;  // entries that also leave, as a loop's test does
-        for (const uint32_t e : entries) {
-          if (std::binary_search(leaving_from.begin(), leaving_from.end(), e)) testing.push_back(e);
-        }
-        if (testing.size() == 1) {
-          head = testing[0];
-          std::vector<uint32_t> vertices{block(head)};
-          for (const uint32_t e : entries) {
-            if (e != head) vertices.push_back(block(e));
-          }
-          std::vector<PrimeArc> arcs;
-          for (const uint32_t a : entering) {
-            if (succ_.heads[a] != head) arcs.push_back(arc(a));
-          }
-          add(CauseKind::kJumpIntoLoop, std::move(vertices), std::move(arcs));
-        } else {
-          std::vector<uint32_t> vertices;
-          for (const uint32_t e : entries) vertices.push_back(block(e));
-          std::vector<PrimeArc> arcs;
-          for (const uint32_t a : entering) arcs.push_back(arc(a));
-          add(CauseKind::kLoopWithSeveralEntries, std::move(vertices), std::move(arcs));
-        }
-      }
-      std::vector<PrimeArc> exit_arcs;
-      for (const uint32_t a : exits) exit_arcs.push_back(arc(a));
-      std::vector<uint32_t> vertices;
-      if (head != kNoVertex) vertices.push_back(block(head));
-      for (const uint32_t v : leaving_from) {
-        if (v != head) vertices.push_back(block(v));
-      }
-      if (exits.size() >= 2) {
-        add(CauseKind::kLoopWithSeveralExits, std::move(vertices), std::move(exit_arcs));
+      const size_t before = d_.causes.size();
+      const uint32_t head = loop(members[c], [&](uint32_t v) { return component[v] == c; });
+      if (head != kNoVertex) {
+        if (!large || d_.causes.size() == before) inner_loops(members[c], head, c, component);
         continue;
       }
-      if (head == kNoVertex || exits.size() != 1) continue;
-      // One exit: from the head (a while loop's test) or from a block that
-      // leads back to it (a repeat loop's test), else from the middle.
-      const uint32_t from = tail_[exits[0]];
-      const auto leads_to_head = [&](uint32_t v) {
-        const auto out = succ_.of(v);
-        return std::find(out.begin(), out.end(), head) != out.end();
-      };
-      if (from != head && !leads_to_head(from)) {
-        add(CauseKind::kLoopExitedFromMiddle, std::move(vertices), std::move(exit_arcs));
+      for (const uint32_t v : members[c]) tangled_[v] = c;
+    }
+  }
+
+  // The loops inside `loop` once its arcs back to its head are gone: one
+  // level down, so that each arc is read twice at most.
+  void inner_loops(const std::vector<uint32_t>& loop_members, uint32_t head, uint32_t c,
+                   std::vector<uint32_t>& component) {
+    // Scratch of the prime's size, made once and reset where it was used:
+    // a prime may hold as many loops as blocks.
+    index_.resize(k(), kNoVertex);
+    inner_.resize(k(), kNoVertex);
+    ArcLists inside;
+    for (uint32_t i = 0; i < loop_members.size(); ++i) index_[loop_members[i]] = i;
+    for (const uint32_t v : loop_members) {
+      for (const uint32_t w : succ_.of(v)) {
+        if (component[w] == c && w != head) inside.heads.push_back(index_[w]);
+      }
+      inside.first.push_back(static_cast<uint32_t>(inside.heads.size()));
+    }
+    for (const uint32_t v : loop_members) index_[v] = kNoVertex;
+    const StrongComponents parts = strong_components(inside, work_);
+    std::vector<std::vector<uint32_t>> members(parts.count);
+    for (uint32_t i = 0; i < loop_members.size(); ++i) {
+      members[parts.component[i]].push_back(loop_members[i]);
+    }
+    for (uint32_t i = 0; i < loop_members.size(); ++i) {
+      const uint32_t inner = parts.component[i];
+      if (members[inner].size() < 2 || members[inner][0] != loop_members[i]) continue;
+      for (const uint32_t v : members[inner]) inner_[v] = inner;
+      loop(members[inner], [&](uint32_t v) { return inner_[v] == inner; });
+      for (const uint32_t v : members[inner]) inner_[v] = kNoVertex;
+    }
+  }
+
+  // The causes of one loop, given its blocks in block order; returns its
+  // head, or kNoVertex when it has none.
+  template <typename Inside>
+  uint32_t loop(const std::vector<uint32_t>& members, Inside inside) {
+    std::vector<uint32_t> entries, leaving_from;
+    std::vector<uint32_t> entering, exits;  // arc positions
+    for (const uint32_t v : members) {
+      bool entered = v == 0;
+      for (uint32_t e = pred_.first[v]; e < pred_.first[v + 1]; ++e) {
+        if (inside(pred_.heads[e])) continue;
+        entered = true;
+        entering.push_back(arc_of_pred_[e]);
+      }
+      if (entered) entries.push_back(v);
+      bool leaves = false;
+      for (uint32_t a = succ_.first[v]; a < succ_.first[v + 1]; ++a) {
+        if (inside(succ_.heads[a])) continue;
+        leaves = true;
+        exits.push_back(a);
+      }
+      if (leaves) leaving_from.push_back(v);
+      work_.add(pred_.degree(v) + succ_.degree(v) + 1);
+    }
+    uint32_t head = kNoVertex;
+    if (entries.size() == 1) {
+      head = entries[0];
+    } else {
+      std::vector<uint32_t> testing;  // entries that also leave, as a loop's test does
+      for (const uint32_t e : entries) {
+        if (std::binary_search(leaving_from.begin(), leaving_from.end(), e)) testing.push_back(e);
+      }
+      if (testing.size() == 1) {
+        head = testing[0];
+        std::vector<uint32_t> vertices{block(head)};
+        for (const uint32_t e : entries) {
+          if (e != head) vertices.push_back(block(e));
+        }
+        std::vector<uint32_t> arcs;
+        for (const uint32_t a : entering) {
+          if (succ_.heads[a] != head) arcs.push_back(a);
+        }
+        add(CauseKind::kJumpIntoLoop, vertices, arcs);
+      } else {
+        std::vector<uint32_t> vertices;
+        for (const uint32_t e : entries) vertices.push_back(block(e));
+        add(CauseKind::kLoopWithSeveralEntries, vertices, entering);
       }
     }
+    std::vector<uint32_t> vertices;
+    if (head != kNoVertex) vertices.push_back(block(head));
+    for (const uint32_t v : leaving_from) {
+      if (v != head) vertices.push_back(block(v));
+    }
+    if (exits.size() >= 2) {
+      add(CauseKind::kLoopWithSeveralExits, vertices, exits);
+      return head;
+    }
+    if (head == kNoVertex || exits.size() != 1) return head;
+    // One exit: a loop's test, at its head (while) or in a block that leads
+    // back to it (repeat), has one way on in the loop; any other exit
+    // leaves from the middle.
+    const uint32_t from = tail_[exits[0]];
+    uint32_t ways_on = 0;
+    bool leads_to_head = false;
+    for (const uint32_t w : succ_.of(from)) {
+      if (!inside(w)) continue;
+      ++ways_on;
+      leads_to_head = leads_to_head || w == head;
+    }
+    if ((from != head && !leads_to_head) || ways_on > 1) {
+      add(CauseKind::kLoopExitedFromMiddle, vertices, exits);
+    }
+    return head;
   }
 
   void decisions() {
@@ -210,24 +267,38 @@ class PrimeShape {
         const uint32_t uw = find_arc(u, w);
         explained[vw] = explained[uw] = true;
         jumped_into[w] = true;
-        add(CauseKind::kConditionChain, {block(u), block(v), block(w)},
-            {arc(find_arc(u, v)), arc(uw), arc(vw)});
+        add(CauseKind::kConditionChain, {block(u), block(v), block(w)}, {find_arc(u, v), uw, vw});
       }
     }
-    // Jumps into decisions.
+    // Jumps into decisions, one cause per decision jumped into.
+    std::vector<std::vector<uint32_t>> jumps(n);
     for (uint32_t i = 0; i < forward.arc_count(); ++i) {
       const uint32_t a = real[i];
       if (a == kNoVertex || explained[a]) continue;
       const uint32_t u = tail_[a], w = succ_.heads[a];
       if (idom[w] == u || ipdom[u] == w) continue;
+      // Within a loop entered at several blocks, told already, every
+      // order of its blocks is as good as another.
+      if (tangled_[u] != kNoVertex && tangled_[u] == tangled_[w]) continue;
       jumped_into[w] = true;
-      add(CauseKind::kJumpIntoDecision, {block(idom[w]), block(u), block(w)}, {arc(a)});
+      jumps[idom[w]].push_back(a);
+    }
+    std::vector<uint32_t> listed(n, kNoVertex);  // the decision whose cause names a head
+    for (uint32_t decision = 0; decision < n; ++decision) {
+      if (jumps[decision].empty()) continue;
+      std::vector<uint32_t> vertices{block(decision)};
+      for (const uint32_t a : jumps[decision]) {
+        const uint32_t w = succ_.heads[a];
+        if (listed[w] != decision) vertices.push_back(block(w));
+        listed[w] = decision;
+      }
+      add(CauseKind::kJumpIntoDecision, vertices, jumps[decision]);
     }
     // Joins that their decision's branches pass by.
     std::vector<bool> broken(n + 1, false), passed(n + 1, false);
     std::vector<std::vector<uint32_t>> joins(n);  // each decision's passed joins
     for (uint32_t v = 1; v < n; ++v) {
-      if (backward.degree(v) < 2 || jumped_into[v]) continue;
+      if (backward.degree(v) < 2 || jumped_into[v] || tangled_[v] != kNoVertex) continue;
       const uint32_t decision = idom[v];
       const uint32_t meet = ipdom[decision];
       if (meet == v || meet == end) continue;
@@ -241,7 +312,7 @@ class PrimeShape {
     // inside that decision and outside its joins goes round them.
     const DominatorTree tree = dominator_tree(idom, 0, work_);
     std::vector<uint32_t> active(n + 1, kNoVertex), inside_join(n + 1, 0);
-    std::vector<std::vector<PrimeArc>> early(n);
+    std::vector<std::vector<uint32_t>> early(n);
     std::vector<std::pair<uint32_t, bool>> walk{{0, false}};
     std::vector<uint32_t> saved(n + 1, kNoVertex);
     while (!walk.empty()) {
@@ -261,7 +332,7 @@ class PrimeShape {
         for (uint32_t a = succ_.first[v]; a < succ_.first[v + 1]; ++a) {
           const uint32_t around = active[succ_.heads[a]];
           if (back[a] || around == kNoVertex || inside_join[around] != 0) continue;
-          early[around].push_back(arc(a));
+          early[around].push_back(a);
         }
         work_.add(succ_.degree(v));
       }
@@ -274,7 +345,7 @@ class PrimeShape {
       std::vector<uint32_t> vertices{block(decision)};
       vertices.insert(vertices.end(), joins[decision].begin(), joins[decision].end());
       vertices.push_back(block(ipdom[decision]));
-      add(CauseKind::kEarlyExit, std::move(vertices), std::move(early[decision]));
+      add(CauseKind::kEarlyExit, vertices, early[decision]);
     }
   }
 
@@ -284,6 +355,8 @@ class PrimeShape {
   PrimeWork& work_;
   ArcLists succ_, pred_;
   std::vector<uint32_t> arc_of_pred_, tail_;
+  std::vector<uint32_t> tangled_;        // each block's loop when that loop has several entries
+  std::vector<uint32_t> index_, inner_;  // scratch of inner_loops
 };
 
 }  // namespace

@@ -17,6 +17,9 @@
 ///     dominator is another block) is passed by early exits: the arcs to
 ///     that block from inside the decision but not from inside the join;
 ///   - a prime none of these explains is an other shape.
+/// A prime of more than 4096 blocks and arcs is named by its outermost
+/// loops when they name it; only when they do not are the inner loops and
+/// the decisions looked at.
 /// Each prime's analysis is linear in its blocks and arcs, and each arc of
 /// the graph is in one prime: O(n + m) in all.
 void name_causes(PrimeDecomposition& d, PrimeWork& work);

@@ -43,6 +43,8 @@ struct PrimeDecomposition {
   std::vector<PrimeArc> arc_list;
   std::vector<PrimeSlot> slot_list;
   std::vector<uint32_t> printed_list;
+  std::vector<uint32_t> cause_vertex_list;
+  std::vector<PrimeArc> cause_arc_list;
 
   std::span<const uint32_t> parts(const PrimeNode& n) const {
     return {part_list.data() + n.first_part, n.part_count};
@@ -58,6 +60,12 @@ struct PrimeDecomposition {
   }
   std::span<const uint32_t> printed(const PrimeNode& n) const {
     return {printed_list.data() + n.first_printed, n.printed_count};
+  }
+  std::span<const uint32_t> vertices(const Cause& c) const {
+    return {cause_vertex_list.data() + c.first_vertex, c.vertex_count};
+  }
+  std::span<const PrimeArc> arcs(const Cause& c) const {
+    return {cause_arc_list.data() + c.first_arc, c.arc_count};
   }
 
   bool structured() const { return essential == 1; }
