@@ -37,6 +37,24 @@ std::vector<bool> reachable_from_start(const ArcLists& lists, PrimeWork& work) {
   return reached;
 }
 
+// `arcs` with each vertex's added arc after its own, and the fresh end's
+// empty list when it has one.
+void append_arcs(const ArcLists& arcs, const std::vector<uint32_t>& extra, uint32_t count,
+                 ArcLists& out) {
+  const uint32_t split_count = arcs.vertex_count();
+  out.first.assign(size_t{count} + 1, 0);
+  out.heads.reserve(arcs.heads.size() + split_count);
+  for (uint32_t v = 0; v < split_count; ++v) {
+    const auto list = arcs.of(v);
+    out.heads.insert(out.heads.end(), list.begin(), list.end());
+    if (extra[v] != kNone) out.heads.push_back(extra[v]);
+    out.first[v + 1] = static_cast<uint32_t>(out.heads.size());
+  }
+  for (uint32_t v = split_count; v < count; ++v) {
+    out.first[v + 1] = static_cast<uint32_t>(out.heads.size());
+  }
+}
+
 }  // namespace
 
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
@@ -161,15 +179,11 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
 
   // The final lists: each vertex's arcs, then the one a rule added.
   const uint32_t count = static_cast<uint32_t>(g.origins.size());
-  g.successors.first.assign(size_t{count} + 1, 0);
-  g.successors.heads.reserve(arcs.heads.size() + sinks.size() + loops.size());
-  for (uint32_t v = 0; v < split_count; ++v) {
-    const auto list = arcs.of(v);
-    g.successors.heads.insert(g.successors.heads.end(), list.begin(), list.end());
-    if (extra[v] != kNone) g.successors.heads.push_back(extra[v]);
-    g.successors.first[v + 1] = static_cast<uint32_t>(g.successors.heads.size());
+  if (!fresh_end && loops.empty()) {
+    g.successors = std::move(arcs);
+  } else {
+    append_arcs(arcs, extra, count, g.successors);
   }
-  if (fresh_end) g.successors.first[count] = static_cast<uint32_t>(g.successors.heads.size());
   work.add(count + g.successors.heads.size());
 
   if (!dropped.vertices.empty()) notes.push_back(std::move(dropped));

@@ -6,6 +6,15 @@
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
+// Up to this many strings are sorted by comparing them: no pair is compared
+// twice, and a comparison costs at most the shorter string, so the
+// comparisons cost at most (kFewStrings - 1) / 2 times the total length.
+constexpr uint32_t kFewStrings = 16;
+
+std::span<const uint32_t> string_of(const SymbolStrings& strings, uint32_t i) {
+  return std::span(strings.symbols)
+      .subspan(strings.first[i], strings.first[i + 1] - strings.first[i]);
+}
 
 // A counting sort of `items` by key(item) < keys, stable, into `out`.
 template <typename Key>
@@ -18,23 +27,32 @@ void counting_sort(std::span<const uint32_t> items, uint32_t keys, Key key,
   for (const uint32_t i : items) out[at[key(i)]++] = i;
 }
 
-}  // namespace
-
-uint32_t lexicographic_ranks(const SymbolStrings& strings, uint32_t alphabet,
-                             std::vector<uint32_t>& rank, RankingScratch& s, PrimeWork& work) {
+// Insertion sort into s.queue.
+void sort_by_comparing(const SymbolStrings& strings, RankingScratch& s, PrimeWork& work) {
   const uint32_t count = strings.count();
-  rank.assign(count, 0);
-  if (count == 0) return 0;
-  uint32_t longest = 0;
+  s.queue.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    assert(strings.first[i + 1] > strings.first[i] && "strings are not empty");
-    longest = std::max(longest, strings.first[i + 1] - strings.first[i]);
+    const auto moving = string_of(strings, i);
+    uint32_t j = i;
+    for (; j > 0; --j) {
+      const auto other = string_of(strings, s.queue[j - 1]);
+      work.add(std::min(moving.size(), other.size()) + 1);
+      if (!std::lexicographical_compare(moving.begin(), moving.end(), other.begin(), other.end())) {
+        break;
+      }
+      s.queue[j] = s.queue[j - 1];
+    }
+    s.queue[j] = i;
   }
-  const uint32_t total = static_cast<uint32_t>(strings.symbols.size());
+}
 
+// Aho, Hopcroft and Ullman's bucket passes, into s.queue.
+void sort_by_buckets(const SymbolStrings& strings, uint32_t alphabet, uint32_t longest,
+                     RankingScratch& s, PrimeWork& work) {
+  const uint32_t count = strings.count();
+  const uint32_t total = static_cast<uint32_t>(strings.symbols.size());
   // Which symbols occur at each position, in order: every (position,
   // symbol) pair sorted by symbol, then stably by position.
-  s.pairs.resize(total);
   std::vector<uint32_t>& position = s.positions;  // of each symbol occurrence
   position.resize(total);
   for (uint32_t i = 0; i < count; ++i) {
@@ -42,6 +60,7 @@ uint32_t lexicographic_ranks(const SymbolStrings& strings, uint32_t alphabet,
       position[p] = p - strings.first[i];
     }
   }
+  s.pairs.resize(total);
   for (uint32_t p = 0; p < total; ++p) s.pairs[p] = p;
   counting_sort(
       s.pairs, alphabet, [&](uint32_t p) { return strings.symbols[p]; }, s.at, s.sorted_pairs);
@@ -100,22 +119,36 @@ uint32_t lexicographic_ranks(const SymbolStrings& strings, uint32_t alphabet,
     }
     work.add(s.order.size() + s.distinct_first[j + 1] - s.distinct_first[j]);
   }
+  work.add(3 * size_t{total} + 2 * size_t{alphabet} + longest + count);
+}
 
+}  // namespace
+
+uint32_t lexicographic_ranks(const SymbolStrings& strings, uint32_t alphabet,
+                             std::vector<uint32_t>& rank, RankingScratch& s, PrimeWork& work) {
+  const uint32_t count = strings.count();
+  rank.assign(count, 0);
+  if (count == 0) return 0;
+  uint32_t longest = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    assert(strings.first[i + 1] > strings.first[i] && "strings are not empty");
+    longest = std::max(longest, strings.first[i + 1] - strings.first[i]);
+  }
+  if (count <= kFewStrings) {
+    sort_by_comparing(strings, s, work);
+  } else {
+    sort_by_buckets(strings, alphabet, longest, s, work);
+  }
   // Ranks: equal neighbours in the sorted order share one.
   uint32_t distinct = 0;
   for (uint32_t q = 0; q < count; ++q) {
     const uint32_t i = s.queue[q];
     if (q > 0) {
-      const uint32_t h = s.queue[q - 1];
-      const auto a = std::span(strings.symbols)
-                         .subspan(strings.first[i], strings.first[i + 1] - strings.first[i]);
-      const auto b = std::span(strings.symbols)
-                         .subspan(strings.first[h], strings.first[h + 1] - strings.first[h]);
+      const auto a = string_of(strings, i), b = string_of(strings, s.queue[q - 1]);
       if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) ++distinct;
       work.add(std::min(a.size(), b.size()) + 1);
     }
     rank[i] = distinct;
   }
-  work.add(3 * size_t{total} + 2 * size_t{alphabet} + longest + count);
   return distinct + 1;
 }

@@ -37,6 +37,7 @@ struct RankingScratch {
 /// (The Design and Analysis of Computer Algorithms, 1974, Algorithm 3.2):
 /// one bucket pass per position from the last, each visiting only the
 /// strings that long and the symbols that occur there, so O(total length +
-/// alphabet) in all.
+/// alphabet) in all. A handful of strings is sorted by comparing them,
+/// which costs less than setting up the buckets and is as linear.
 uint32_t lexicographic_ranks(const SymbolStrings& strings, uint32_t alphabet,
                              std::vector<uint32_t>& rank, RankingScratch& scratch, PrimeWork& work);

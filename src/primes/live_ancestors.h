@@ -28,8 +28,11 @@ class LiveAncestors {
     return parent_[v] == kNoVertex ? kNoVertex : nearest(parent_[v]);
   }
   bool live(uint32_t v) { return nearest(v) == v; }
-  /// Marks the live vertex v dead.
-  void kill(uint32_t v);
+  /// Marks the live vertex v dead; returns its nearest live proper
+  /// ancestor, or kNoVertex.
+  uint32_t kill(uint32_t v);
+  /// Makes every vertex live again, keeping the room.
+  void reset();
 
  private:
   uint32_t find(uint32_t v);

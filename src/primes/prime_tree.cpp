@@ -18,10 +18,18 @@ std::string prime_head(const PrimeNode& node) {
       return "D4";
     case PrimeName::kL2:
       return "L2";
-    case PrimeName::kCase:
-      return "C" + std::to_string(node.branches);
+    case PrimeName::kCase: {
+      std::string head = "C";
+      head += std::to_string(node.branches);
+      return head;
+    }
     case PrimeName::kUnnamed:
       break;
   }
-  return "Prime[" + std::to_string(node.nodes) + "," + std::to_string(node.arcs) + "]";
+  std::string head = "Prime[";
+  head += std::to_string(node.nodes);
+  head += ',';
+  head += std::to_string(node.arcs);
+  head += ']';
+  return head;
 }

@@ -31,7 +31,16 @@ class Search {
         node_of_(g.vertex_count(), kNoVertex),
         children_(g.vertex_count(), kOriginalChildren),
         gone_(g.vertex_count(), false),
-        local_(g.vertex_count(), kNoVertex) {}
+        local_(g.vertex_count(), kNoVertex) {
+    // What a run can make at most: a node per vertex and per arc that
+    // becomes a child, each vertex listed once as absorbed and each region's
+    // entry and exit once more.
+    const size_t n = g.vertex_count();
+    tree_.nodes.reserve(2 * n);
+    tree_.next_part.reserve(2 * n);
+    tree_.blocks.reserve(3 * n);
+    tree_.arcs.reserve(g.arc_count() + n);
+  }
 
   ProtoTree run() {
     const uint32_t n = g_.vertex_count();
@@ -68,9 +77,7 @@ class Search {
         // An arc from D(y) enters D(x) - D(y) past x: y is no exit for x,
         // nor for any of x's dominators, the only entries left that y's
         // D(y) lies in.
-        const uint32_t next = exits_.nearest_above(y);
-        drop_exit(y);
-        y = next;
+        y = drop_exit(y);
         continue;
       }
       contract(x, y, /*whole_subtree=*/false);
@@ -89,14 +96,15 @@ class Search {
   uint32_t only_head(uint32_t v) const {
     return exit_of_[v] != kNoVertex ? exit_of_[v] : g_.successors.of(v)[0];
   }
-  void drop_exit(uint32_t v) {
-    if (gone_[v]) return;
+  // Takes v out of the exits still possible; returns the next one above.
+  uint32_t drop_exit(uint32_t v) {
+    if (gone_[v]) return exits_.nearest_above(v);
     gone_[v] = true;
-    exits_.kill(v);
+    return exits_.kill(v);
   }
 
   uint32_t new_node(const ProtoNode& node) {
-    tree_.nodes.push_back(node);
+    tree_.nodes.emplace_back(node);
     tree_.next_part.push_back(kNoVertex);
     return static_cast<uint32_t>(tree_.nodes.size() - 1);
   }

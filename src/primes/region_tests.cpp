@@ -58,44 +58,52 @@ RegionTests region_tests(const AnalysedGraph& g, const ArcLists& predecessors,
   const uint32_t n = g.vertex_count();
   const std::vector<uint32_t> lca =
       lowest_common_ancestors(g, predecessors, arc_of_predecessor, d, work);
-  std::vector<uint32_t> tail_of(g.arc_count());
-  for (uint32_t u = 0; u < n; ++u) {
-    for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) tail_of[a] = u;
-  }
 
-  // Paints the path that arc a covers with `key`, where no earlier arc did.
-  const auto sweep = [&](auto&& for_each_arc_in_key_order, auto& result) {
-    LiveAncestors unpainted(d.parent, work);
-    for_each_arc_in_key_order([&](uint32_t a, auto key) {
-      const uint32_t u = tail_of[a], w = lca[a];
+  // Paints the path from u up to, not including, w with `key`, where no
+  // earlier arc painted it.
+  LiveAncestors unpainted(d.parent, work);
+  bool fresh = true;
+  const auto sweep = [&](auto&& for_each_path_in_key_order, auto& result) {
+    if (!fresh) unpainted.reset();
+    fresh = false;
+    for_each_path_in_key_order([&](uint32_t u, uint32_t w, auto key) {
       work.add(1);
-      if (w == u) return;  // u dominates the head: the arc leaves no D(x)
       for (uint32_t x = unpainted.nearest(u); x != kNoVertex && d.depth[x] > d.depth[w];
-           x = unpainted.nearest(x)) {
+           x = unpainted.kill(x)) {
         result[x] = key;
-        unpainted.kill(x);
         work.add(1);
       }
     });
   };
-  // Tails in preorder, for the least and the greatest tail.
+
+  // For the least and the greatest tail only the tail matters: of its arcs
+  // the one whose common ancestor is highest covers what the others cover.
+  std::vector<uint32_t> highest(n, kNoVertex);
+  for (uint32_t u = 0; u < n; ++u) {
+    uint32_t top = u;
+    for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) {
+      if (d.depth[lca[a]] < d.depth[top]) top = lca[a];
+    }
+    if (top != u) highest[u] = top;
+    work.add(g.successors.degree(u) + 1);
+  }
   const auto by_tail = [&](bool ascending) {
     return [&, ascending](auto&& paint) {
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t u = d.by_pre[ascending ? i : n - 1 - i];
-        for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) {
-          paint(a, d.pre[u]);
-        }
+        if (highest[u] != kNoVertex) paint(u, highest[u], d.pre[u]);
       }
     };
   };
-  // Heads in preorder, for the least and the greatest head.
+  // Heads in preorder, for the least and the greatest head; each arc's tail
+  // is its predecessor entry.
   const auto by_head = [&](bool ascending) {
     return [&, ascending](auto&& paint) {
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t v = d.by_pre[ascending ? i : n - 1 - i];
         for (uint32_t e = predecessors.first[v]; e < predecessors.first[v + 1]; ++e) {
-          paint(arc_of_predecessor[e], d.pre[v]);
+          const uint32_t u = predecessors.heads[e], w = lca[arc_of_predecessor[e]];
+          if (w != u) paint(u, w, d.pre[v]);  // else u dominates v: no D(x) left
         }
       }
     };
@@ -107,27 +115,38 @@ RegionTests region_tests(const AnalysedGraph& g, const ArcLists& predecessors,
   sweep(by_tail(true), t.min_tail);
   sweep(by_tail(false), t.max_tail);
 
-  // The re-entry key, greatest first: a bucket per value -1 .. max depth.
+  // The re-entry key, greatest first: the arcs bucketed by key -1 .. the
+  // greatest depth, each with its tail and common ancestor.
   {
     uint32_t deepest = 0;
     for (uint32_t v = 0; v < n; ++v) deepest = std::max(deepest, d.depth[v]);
-    std::vector<int32_t> key(g.arc_count());
-    std::vector<uint32_t> start(size_t{deepest} + 3, 0);
-    for (uint32_t a = 0; a < g.arc_count(); ++a) {
+    const auto key_of = [&](uint32_t a) {
       const uint32_t w = lca[a];
-      key[a] = static_cast<int32_t>(d.depth[w]) - (g.successors.heads[a] == w ? 1 : 0);
-      ++start[static_cast<uint32_t>(key[a] + 1) + 1];
+      return static_cast<uint32_t>(d.depth[w] + 1 - (g.successors.heads[a] == w ? 1 : 0));
+    };
+    std::vector<uint32_t> start(size_t{deepest} + 3, 0);
+    for (uint32_t u = 0; u < n; ++u) {
+      for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) {
+        if (lca[a] != u) ++start[key_of(a) + 1];
+      }
     }
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<uint32_t> order(g.arc_count());
-    for (uint32_t a = 0; a < g.arc_count(); ++a) {
-      order[start[static_cast<uint32_t>(key[a] + 1)]++] = a;
+    std::vector<std::pair<uint32_t, uint32_t>> paths(start.back());  // tail, common ancestor
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (uint32_t u = 0; u < n; ++u) {
+      for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) {
+        if (lca[a] != u) paths[next[key_of(a)]++] = {u, lca[a]};
+      }
     }
     work.add(2 * g.arc_count() + deepest);
     t.reentry.assign(n, -1);
     sweep(
         [&](auto&& paint) {
-          for (size_t i = order.size(); i-- > 0;) paint(order[i], key[order[i]]);
+          for (uint32_t k = static_cast<uint32_t>(start.size() - 1); k-- > 0;) {
+            for (uint32_t i = start[k]; i < start[k + 1]; ++i) {
+              paint(paths[i].first, paths[i].second, static_cast<int32_t>(k) - 1);
+            }
+          }
         },
         t.reentry);
   }

@@ -73,8 +73,8 @@ uint64_t head_key(const PrimeDecomposition& d, const Part& part, uint32_t follow
 }
 
 std::string head_text(const PrimeDecomposition& d, const Part& part, uint32_t follow) {
-  std::string text =
-      part.run != 0 ? "P" + std::to_string(part.run) : prime_head(d.nodes[part.node]);
+  std::string text = part.run != 0 ? std::string("P") : prime_head(d.nodes[part.node]);
+  if (part.run != 0) text += std::to_string(part.run);
   if (follow != kEnd) text += kFollowChar[follow];
   return text;
 }
@@ -159,11 +159,17 @@ void order_printed_children(PrimeDecomposition& d, PrimeWork& work) {
       }
       parts[p].child_count = static_cast<uint32_t>(children.size()) - parts[p].first_child;
       parts[p].sorts = lists_by_text(prime.name) && parts[p].child_count >= 2;
+      // A child is ranked for what compares it: the sort of its siblings
+      // (at the end), and its part's own rank (followed by ')' or ','). A
+      // text that no sort ever reaches is not ranked at all.
+      const bool ranked = parts[p].variants != 0;
       for (uint32_t c = 0; c < parts[p].child_count; ++c) {
-        Item& child = items[children[parts[p].first_child + c]];
-        child.variants = parts[p].sorts                  ? bit(kEnd) | bit(kClose) | bit(kComma)
-                         : c + 1 == parts[p].child_count ? bit(kClose)
-                                                         : bit(kComma);
+        uint32_t& variants = items[children[parts[p].first_child + c]].variants;
+        if (parts[p].sorts) {
+          variants = bit(kEnd) | (ranked ? bit(kClose) | bit(kComma) : 0);
+        } else if (ranked) {
+          variants = c + 1 == parts[p].child_count ? bit(kClose) : bit(kComma);
+        }
       }
     }
     work.add(items[i].part_count + 1);

@@ -117,16 +117,19 @@ void lay_out_tree(const ProtoTree& tree, PrimeDecomposition& d, PrimeWork& work)
       continue;
     }
     const ProtoNode& proto = tree.nodes[p];
-    PrimeNode node;
-    node.kind = proto.kind;
-    node.entry = proto.entry;
-    node.exit = proto.exit;
     children_of(p, kids);
     bool children_reduced = true;
     for (const uint32_t q : kids) {
       assert(number[q] != kNoVertex && "children are numbered first");
       children_reduced = children_reduced && d.nodes[number[q]].reduced;
     }
+    number[p] = static_cast<uint32_t>(d.nodes.size());
+    // Built in place: a node assembled elsewhere and copied in stalls on
+    // its partly written fields.
+    PrimeNode& node = d.nodes.emplace_back();
+    node.kind = proto.kind;
+    node.entry = proto.entry;
+    node.exit = proto.exit;
     if (proto.kind == PrimeNodeKind::kSequence) {
       node.first_part = static_cast<uint32_t>(d.part_list.size());
       node.part_count = static_cast<uint32_t>(kids.size());
@@ -144,8 +147,6 @@ void lay_out_tree(const ProtoTree& tree, PrimeDecomposition& d, PrimeWork& work)
       node.reduced = children_reduced && reducible(node.name);
       if (!node.reduced) essential += node.cyclomatic() - 1;
     }
-    number[p] = static_cast<uint32_t>(d.nodes.size());
-    d.nodes.push_back(node);
   }
   for (PrimeSlot& slot : d.slot_list) slot.node = number[slot.node];
   d.root = number[tree.root];
