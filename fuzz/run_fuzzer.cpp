@@ -24,7 +24,12 @@
 //   - raising the vertex count by one, which appends an isolated vertex,
 //     leaves the line as it was;
 //   - on small graphs, the line is the one a plain model of the same rules
-//     prints (every label a whole string, every removal a search).
+//     prints (every label a whole string, every removal a search);
+//   - the prime decomposition of every native graph and every DOT function,
+//     with compound conditions folded and not, passes the checks that need
+//     no oracle (testkit/prime_checks.h: it recomposes to the analysed
+//     graph, ev is its formula, every unnamed prime has a cause, its work
+//     stays linear), and both its lines are written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,8 +55,11 @@
 #include "output/structure_tree.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
+#include "primes/prime_decomposition.h"
+#include "primes/prime_line.h"
 #include "testkit/capped_sink.h"
 #include "testkit/expression_check.h"
+#include "testkit/prime_checks.h"
 #include "testkit/reference_model.h"
 
 namespace {
@@ -216,11 +224,27 @@ std::string capped_text(Write write) {
   return first_bytes(kSinkCap, write);
 }
 
+// The prime decomposition of one graph, both ways, and its two lines.
+void check_primes(const GraphData& input, const std::vector<std::string>* blocks) {
+  std::vector<std::string_view> names;
+  if (blocks != nullptr) names.assign(blocks->begin(), blocks->end());
+  for (const bool fold : {true, false}) {
+    const PrimeDecomposition d = decompose_primes(input, {.fold_conditions = fold});
+    const std::string problems = prime_decomposition_problems(input, d);
+    FUZZ_CHECK(problems.empty(), "the prime decomposition fails its checks", problems);
+    capped_text([&](BufferedWriter& out) {
+      write_prime_line(d, out);
+      write_anchored_prime_line(d, names, out);
+    });
+  }
+}
+
 // One function as the companion decomposes it: the store's invariants, the
 // work, the tree against the expression, and every view.
 void check_function(GraphData data, const std::string* name,
                     const std::vector<std::string>* blocks) {
   const GraphData input = data;
+  check_primes(input, blocks);
   const uint32_t vertices = data.vertex_count;
   const size_t arcs = data.arcs.size();
   StructureTree tree(vertices);
