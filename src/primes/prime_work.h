@@ -22,13 +22,16 @@ class PrimeWork {
   uint64_t steps() const { return steps_; }
 
   /// What a decomposition of a graph of n vertices and m arcs may take at
-  /// most: a fixed number of passes over the vertices and arcs (the input
-  /// rules, two dominator trees, the lowest common ancestors, three painting
-  /// sweeps, the region search, the tree, the text order and the causes),
-  /// each arc and vertex read a bounded number of times by each, and the
-  /// union-finds' links, which stay within a small multiple of their
-  /// operations for every graph that memory holds (α(n) ≤ 4).
-  static uint64_t bound(uint64_t n, uint64_t m) { return 400 * (n + m + 1); }
+  /// most. About forty passes over the vertices and arcs (the input rules,
+  /// the folding, two dominator trees, the common ancestors, five painting
+  /// sweeps, the region search, the tree's layout, the text order, the
+  /// causes with their own dominator trees and loops) each count a few
+  /// steps per vertex and arc, and the union-finds' links stay within a
+  /// small multiple of their operations for every graph memory holds
+  /// (α(n) <= 4). Measured: at most 96 steps per vertex and arc on 300,000
+  /// random graphs of up to 20 blocks, at most 83 on every adversarial
+  /// family at 65535 vertices.
+  static uint64_t bound(uint64_t n, uint64_t m) { return 160 * (n + m + 1); }
 
  private:
   uint64_t steps_ = 0;
