@@ -37,14 +37,15 @@ struct PrimeDecomposition {
   /// Steps the decomposition took, in builds that count them (prime_work.h).
   uint64_t work = 0;
 
-  /// The lists that nodes name by range.
-  std::vector<uint32_t> part_list;
-  std::vector<uint32_t> block_list;
-  std::vector<PrimeArc> arc_list;
-  std::vector<PrimeSlot> slot_list;
-  std::vector<uint32_t> printed_list;
-  std::vector<uint32_t> cause_vertex_list;
-  std::vector<PrimeArc> cause_arc_list;
+  // The lists that nodes and causes name by range; read them through the
+  // accessors below.
+  std::vector<uint32_t> part_list;          ///< node ids: sequences' parts
+  std::vector<uint32_t> block_list;         ///< analysed vertices: primes' blocks
+  std::vector<PrimeArc> arc_list;           ///< primes' arcs
+  std::vector<PrimeSlot> slot_list;         ///< primes' slots
+  std::vector<uint32_t> printed_list;       ///< node ids: what each prime's text lists
+  std::vector<uint32_t> cause_vertex_list;  ///< analysed vertices named by causes
+  std::vector<PrimeArc> cause_arc_list;     ///< arcs named by causes
 
   std::span<const uint32_t> parts(const PrimeNode& n) const {
     return {part_list.data() + n.first_part, n.part_count};

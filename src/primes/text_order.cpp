@@ -113,9 +113,14 @@ class HeadKeys {
 
 void order_printed_children(PrimeDecomposition& d, PrimeWork& work) {
   // The items and parts, breadth first: each level's in one range.
-  std::vector<Item> items{{d.root, 0}};
+  // Each node is at most one item, one part and one listed child.
+  std::vector<Item> items;
   std::vector<Part> parts;
   std::vector<uint32_t> children;  // the items each part lists, by part
+  items.reserve(d.nodes.size());
+  parts.reserve(d.nodes.size());
+  children.reserve(d.nodes.size());
+  items.push_back({d.root, 0});
   for (uint32_t i = 0; i < items.size(); ++i) {
     const PrimeNode& node = d.nodes[items[i].node];
     items[i].first_part = static_cast<uint32_t>(parts.size());
@@ -197,6 +202,7 @@ void order_printed_children(PrimeDecomposition& d, PrimeWork& work) {
   {
     HeadKeys keys(parts.size() + 16);
     std::vector<uint32_t> uses;  // part * 5 + follower
+    uses.reserve(3 * parts.size());
     for (uint32_t p = 0; p < parts.size(); ++p) {
       if (parts[p].variants == 0) continue;
       for (uint32_t f = kEnd; f <= kOpen; ++f) {
