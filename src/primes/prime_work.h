@@ -23,7 +23,7 @@ class PrimeWork {
 
   /// What a decomposition of a graph of n vertices and m arcs may take at
   /// most. About forty passes over the vertices and arcs (the input rules,
-  /// the folding, two dominator trees, the common ancestors, five painting
+  /// the folding, two dominator trees, the common ancestors, four painting
   /// sweeps, the region search, the tree's layout, the text order, the
   /// causes with their own dominator trees and loops) each count a few
   /// steps per vertex and arc, and the union-finds' links stay within a

@@ -95,8 +95,8 @@ RegionTests region_tests(const AnalysedGraph& g, const ArcLists& predecessors,
       }
     };
   };
-  // Heads in preorder, for the least and the greatest head; each arc's tail
-  // is its predecessor entry.
+  // Heads in preorder, for the least head; each arc's tail is its
+  // predecessor entry.
   const auto by_head = [&](bool ascending) {
     return [&, ascending](auto&& paint) {
       for (uint32_t i = 0; i < n; ++i) {
@@ -151,12 +151,34 @@ RegionTests region_tests(const AnalysedGraph& g, const ArcLists& predecessors,
         t.reentry);
   }
 
-  std::vector<uint32_t> min_head(n, kNoVertex), max_head(n, 0);
+  // All arcs leaving D(x) enter one vertex exactly when the sum of their
+  // heads' preorder numbers is their count times the least of them: the
+  // count and the sum are subtree sums, each arc added at its tail and taken
+  // off at its common ancestor, so one sweep (for the least head) suffices.
+  std::vector<uint32_t> min_head(n, kNoVertex);
   sweep(by_head(true), min_head);
-  sweep(by_head(false), max_head);
+  std::vector<int64_t> leaving(n, 0), head_sum(n, 0);
+  for (uint32_t u = 0; u < n; ++u) {
+    for (uint32_t a = g.successors.first[u]; a < g.successors.first[u + 1]; ++a) {
+      const uint32_t w = lca[a];
+      if (w == u) continue;
+      const int64_t head = d.pre[g.successors.heads[a]];
+      ++leaving[u];
+      --leaving[w];
+      head_sum[u] += head;
+      head_sum[w] -= head;
+    }
+  }
+  for (uint32_t i = n; i-- > 1;) {  // a vertex comes after its parent in preorder
+    const uint32_t v = d.by_pre[i];
+    leaving[d.parent[v]] += leaving[v];
+    head_sum[d.parent[v]] += head_sum[v];
+  }
+  work.add(g.arc_count() + 2 * size_t{n});
   t.sole_exit.assign(n, kNoVertex);
   for (uint32_t x = 0; x < n; ++x) {
-    if (min_head[x] != kNoVertex && min_head[x] == max_head[x] && !d.dominates(x, g.stop)) {
+    if (min_head[x] != kNoVertex && head_sum[x] == leaving[x] * min_head[x] &&
+        !d.dominates(x, g.stop)) {
       t.sole_exit[x] = d.by_pre[min_head[x]];
     }
   }

@@ -13,11 +13,14 @@
 /// exactly when x lies on the dominator-tree path from u up to, but not
 /// including, w = lca(u, v): the arc "covers" that path, which is empty when
 /// u dominates v. Each field below is a minimum or a maximum over the arcs
-/// covering a vertex; five sweeps compute them, each taking the arcs in the
+/// covering a vertex; four sweeps compute them (the least and the greatest
+/// tail, the re-entry depth, the least head), each taking the arcs in the
 /// order of its key and painting the vertices of an arc's path that no
 /// earlier arc painted. A union-find skips painted vertices, so each sweep
 /// paints every vertex once: O((n + m) α(n)) with Tarjan's offline lowest
-/// common ancestors (1979).
+/// common ancestors (1979). Whether all arcs leaving D(x) share one head
+/// takes two subtree sums besides: their count and their heads' preorder
+/// numbers.
 ///
 /// For an entry x and a candidate exit y that x dominates and that post-
 /// dominates x, R = D(x) minus D(y) is a region (every arc into it enters
@@ -36,7 +39,8 @@ struct RegionTests {
   /// -1 when no arc leaves D(y).
   std::vector<int32_t> reentry;
   /// The vertex that every arc leaving D(x) enters, when at least one
-  /// leaves, they all enter one vertex, and D(x) does not hold the stop;
+  /// leaves, they all enter one vertex (their heads' preorder numbers sum to
+  /// their count times the least), and D(x) does not hold the stop;
   /// kNoVertex otherwise.
   std::vector<uint32_t> sole_exit;
 };

@@ -7,8 +7,9 @@
 #include "primes/region_search.h"
 
 /// Fills d's nodes, root, part, block, arc and slot lists, essential and
-/// cyclomatic from `tree` and d.graph. Ordering every prime's blocks by
-/// vertex takes one counting sort over all of them (by vertex, then stably
-/// by prime), and each prime's arcs and slots a counting sort by their
-/// tail's place in its blocks: O(n + m) in all.
+/// cyclomatic from `tree` and d.graph. Ordering the blocks of the primes of
+/// more than 8 blocks by vertex takes one counting sort over all of them
+/// (by vertex, then stably by prime), and each such prime's arcs and slots
+/// a counting sort by their tail's place in its blocks; a smaller prime's
+/// take a constant's worth of comparisons: O(n + m) in all.
 void lay_out_tree(const ProtoTree& tree, PrimeDecomposition& d, PrimeWork& work);
