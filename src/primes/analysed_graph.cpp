@@ -20,16 +20,16 @@ ArcLists input_successors(const GraphData& input) {
   return lists;
 }
 
-std::vector<bool> reachable_from_start(const ArcLists& lists, PrimeWork& work) {
-  std::vector<bool> reached(lists.vertex_count(), false);
+std::vector<uint8_t> reachable_from_start(const ArcLists& lists, PrimeWork& work) {
+  std::vector<uint8_t> reached(lists.vertex_count(), 0);
   std::vector<uint32_t> stack{1};
-  reached[1] = true;
+  reached[1] = 1;
   while (!stack.empty()) {
     const uint32_t v = stack.back();
     stack.pop_back();
     for (const uint32_t w : lists.of(v)) {
       if (reached[w]) continue;
-      reached[w] = true;
+      reached[w] = 1;
       stack.push_back(w);
     }
     work.add(lists.degree(v) + 1);
@@ -62,36 +62,42 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   const uint32_t n = input.vertex_count;
   assert(n >= 1 && "a graph has a start");
   const ArcLists blocks = input_successors(input);
-  const std::vector<bool> reached = reachable_from_start(blocks, work);
+  const std::vector<uint8_t> reached = reachable_from_start(blocks, work);
 
-  // Rule 2: unreachable blocks. Rule 3: which blocks split. Rule 4: the
-  // repeated arcs, each reported once.
+  // Rule 2: unreachable blocks. Rule 3: which blocks split. Rule 4: each
+  // reachable block's arcs without repeats (reported once), in one pass.
   PrimeNote dropped{NoteKind::kUnreachableDropped, {}, {}};
   PrimeNote split{NoteKind::kSelfArcSplit, {}, {}};
   PrimeNote repeated{NoteKind::kRepeatedArcsMerged, {}, {}};
   std::vector<uint32_t> seen(size_t{n} + 1, 0), reported(size_t{n} + 1, 0);
-  std::vector<bool> has_self_arc(size_t{n} + 1, false);
+  std::vector<uint8_t> has_self_arc(size_t{n} + 1, 0);
+  ArcLists unique;  // by block, with 0 unused
+  unique.first.assign(2, 0);
+  unique.heads.reserve(input.arcs.size());
   for (uint32_t v = 1; v <= n; ++v) {
     if (!reached[v]) {
       dropped.vertices.push_back(v);
-      continue;
-    }
-    for (const uint32_t w : blocks.of(v)) {
-      if (w == v) has_self_arc[v] = true;
-      if (seen[w] != v) {
-        seen[w] = v;
-      } else if (reported[w] != v) {
-        reported[w] = v;
-        repeated.arcs.push_back({static_cast<uint16_t>(v), static_cast<uint16_t>(w)});
+    } else {
+      for (const uint32_t w : blocks.of(v)) {
+        if (w == v) has_self_arc[v] = 1;
+        if (seen[w] != v) {
+          seen[w] = v;
+          unique.heads.push_back(w);
+        } else if (reported[w] != v) {
+          reported[w] = v;
+          repeated.arcs.push_back({static_cast<uint16_t>(v), static_cast<uint16_t>(w)});
+        }
       }
+      work.add(blocks.degree(v) + 1);
+      if (has_self_arc[v]) split.vertices.push_back(v);
     }
-    work.add(blocks.degree(v) + 1);
-    if (has_self_arc[v]) split.vertices.push_back(v);
+    unique.first.push_back(static_cast<uint32_t>(unique.heads.size()));
   }
 
   // Vertex numbers in block order: a body, then its test.
   AnalysedGraph g;
   std::vector<uint32_t> id(size_t{n} + 1, kNone);
+  g.origins.reserve(size_t{n} + split.vertices.size() + 1);
   for (uint32_t v = 1; v <= n; ++v) {
     if (!reached[v]) continue;
     id[v] = static_cast<uint32_t>(g.origins.size());
@@ -104,24 +110,19 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   }
   const uint32_t split_count = static_cast<uint32_t>(g.origins.size());
 
-  // The arcs, repeated ones once; an arc into a split block enters its body.
+  // The arcs; an arc into a split block enters its body.
   ArcLists arcs;
-  arcs.first.assign(1, 0);
-  arcs.heads.reserve(input.arcs.size());
-  std::fill(seen.begin(), seen.end(), 0);
+  arcs.first.reserve(size_t{split_count} + 1);
+  arcs.heads.reserve(unique.heads.size() + split.vertices.size());
   for (uint32_t v = 1; v <= n; ++v) {
     if (!reached[v]) continue;
     if (has_self_arc[v]) {
       arcs.heads.push_back(id[v] + 1);  // body -> test
       arcs.first.push_back(static_cast<uint32_t>(arcs.heads.size()));
     }
-    for (const uint32_t w : blocks.of(v)) {
-      if (seen[w] == v) continue;
-      seen[w] = v;
-      arcs.heads.push_back(id[w]);
-    }
+    for (const uint32_t w : unique.of(v)) arcs.heads.push_back(id[w]);
     arcs.first.push_back(static_cast<uint32_t>(arcs.heads.size()));
-    work.add(blocks.degree(v) + 1);
+    work.add(unique.degree(v) + 1);
   }
   assert(arcs.vertex_count() == split_count);
 

@@ -143,9 +143,30 @@ class Search {
     return s;
   }
 
+  // The commonest region, two arcs in a row (x -> z -> y with z x's only
+  // dominator-tree child and y z's), contracted without listing it.
+  bool sequence(uint32_t x, uint32_t y) {
+    if (out_degree(x) != 1) return false;
+    const uint32_t z = only_head(x);
+    if (z == y || out_degree(z) != 1 || only_head(z) != y) return false;
+    const auto x_children = current_children(x), z_children = current_children(z);
+    if (x_children.size() != 1 || x_children[0] != z || z_children.size() != 1 ||
+        z_children[0] != y) {
+      return false;
+    }
+    const uint32_t node = concatenate(node_on_arc(x, z), node_on_arc(z, y));
+    drop_exit(z);
+    exit_of_[x] = y;
+    node_of_[x] = node;
+    children_[x] = y;
+    work_.add(3);
+    return true;
+  }
+
   // Contracts the region entered at x and left at y: the current dominator
   // subtree of x, without y's when y is in it.
   void contract(uint32_t x, uint32_t y, bool whole_subtree) {
+    if (!whole_subtree && sequence(x, y)) return;
     region_.assign(1, x);
     for (size_t i = 0; i < region_.size(); ++i) {
       for (const uint32_t c : current_children(region_[i])) {
