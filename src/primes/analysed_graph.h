@@ -86,6 +86,7 @@ struct PrimeNote {
 /// repeated arcs are merged, several blocks without successors (or a start
 /// without any) feed a fresh end, and each loop that never exits gets one
 /// arc from its entry to the stop. Every input gives a flowgraph; every rule
-/// that changed the graph appends a note, in the order above.
+/// that changed the graph appends a note, in the order above. O(n + m): a
+/// few passes over the blocks and arcs, and Tarjan's strong components.
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
                                 PrimeWork& work);

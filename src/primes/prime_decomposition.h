@@ -75,5 +75,11 @@ struct PrimeDecomposition {
 };
 
 /// Decomposes any graph of 1..n blocks whose entry is block 1 (n >= 1).
-/// O((n + m) α(n)) time and O(n + m) memory on every input.
+/// O((n + m) α(n)) time and O(n + m) memory on every input, summed over
+/// its steps, each of which says why beside its code: the input rules and
+/// the folding (linear passes), the two dominator trees (Lengauer-Tarjan),
+/// the region tests (four painting sweeps and two subtree sums), the search
+/// (every step removes a vertex, an exit or an entry), the layout, the text
+/// order (one lexicographic sort per depth) and the causes (linear in each
+/// prime). Debug and fuzz builds count the steps into `work`.
 PrimeDecomposition decompose_primes(const GraphData& input, const PrimeOptions& options = {});

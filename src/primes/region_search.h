@@ -56,7 +56,7 @@ struct ProtoTree {
 /// (at most n - 1 times: each removes a vertex), skips x's one arc (once
 /// after each contraction, and once per entry), finds y dead (y fails the
 /// re-entry test for x, and so for every later entry that could have y as
-/// exit, all of which x's ancestors: y is dropped from the union-find, once
+/// exit, all of them dominators of x: y leaves the union-find, once
 /// per vertex) or stops (once per entry). Listing a region and its arcs
 /// costs what the contraction removes: each vertex is listed once as
 /// removed, each arc once before it is replaced by the region's one arc,
