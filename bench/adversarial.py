@@ -15,7 +15,10 @@ Three kinds of attack, each with several shapes:
 - a long list that is handed on and classified again at every head
   (*-near-case): it fans out like a case but is none;
 and mixtures of them. The -parallel variants make the long list of repeated
-arcs instead of arcs to distinct vertices. Every family scales with N (at most
+arcs instead of arcs to distinct vertices. The last families attack the
+prime decomposition instead (bench/run --primes): the region search, its
+painting sweeps, the input rules, the folding of conditions, the order of
+texts and the causes. Every family scales with N (at most
 65535 vertices); the arc-heavy ones stay under 2,000,000 arcs at N = 65535.
 """
 import generate
@@ -594,6 +597,139 @@ def case_distinct_chains(n, rng):
     return g.result()
 
 
+# Shapes built against the prime decomposition's steps: the region search,
+# the painting sweeps, the input rules, the folding of conditions, the text
+# order and the causes.
+
+def jump_back_to_every_block(n, rng):
+    """A sequence whose last block jumps back to every block and leaves: a search that tries every entry with every exit is quadratic; here each entry's first candidate exit is found dead once."""
+    arcs = [(v, v + 1) for v in range(1, n - 1)]
+    arcs += [(n - 1, v) for v in range(1, n - 1)]
+    arcs.append((n - 1, n))
+    return n, arcs
+
+
+def jumps_back_to_start(n, rng):
+    """A sequence each of whose blocks also jumps back to the start: every arc covers the whole dominator path above its tail, which the sweeps paint once."""
+    arcs = [(v, v + 1) for v in range(1, n)]
+    arcs += [(v, 1) for v in range(3, n)]
+    return n, arcs
+
+
+def early_returns(n, rng):
+    """A chain of n decisions each of which also leads to the end: a dominator tree n deep, every region the whole rest of it, a compound condition n long when folded, if-thens nested n deep when not."""
+    arcs = []
+    for v in range(1, n - 1):
+        arcs += [(v, v + 1), (v, n)]
+    arcs.append((n - 1, n))
+    return n, arcs
+
+
+def loops_breaking_out(n, rng):
+    """While loops nested n / 2 deep whose every test also jumps to the outermost exit: one unnamed prime holding every loop, whose causes look into each loop."""
+    depth = (n - 3) // 2
+    heads = list(range(2, 2 + depth))
+    exits = list(range(2 + depth, 2 + 2 * depth))
+    body, end = 2 + 2 * depth, 3 + 2 * depth
+    arcs = [(1, heads[0])]
+    for i, h in enumerate(heads):
+        arcs.append((h, heads[i + 1] if i + 1 < depth else body))
+        arcs.append((h, exits[i]))
+        arcs.append((h, end))
+        arcs.append((exits[i], heads[i - 1] if i > 0 else end))
+    arcs.append((body, heads[-1]))
+    return end, arcs
+
+
+def condition_chain(n, rng):
+    """while (a1 && a2 && ... && ak) body, k = n - 3: one chain that folds into one decision, decision by decision."""
+    k = n - 3
+    tests = list(range(2, 2 + k))
+    body, end = 2 + k, 3 + k
+    arcs = [(1, tests[0])]
+    for i, t in enumerate(tests):
+        arcs += [(t, tests[i + 1] if i + 1 < k else body), (t, end)]
+    arcs.append((body, tests[0]))
+    return end, arcs
+
+
+def many_conditions(n, rng):
+    """n / 5 statements if (a && b) X else Y in a row: as many short chains folded, as many small primes when not."""
+    g = Graph()
+    v = g.vertex()
+    for _ in range((n - 1) // 5):
+        a, b, x, y, join = v, g.vertex(), g.vertex(), g.vertex(), g.vertex()
+        g.arc(a, b)
+        g.arc(a, y)
+        g.arc(b, x)
+        g.arc(b, y)
+        g.arc(x, join)
+        g.arc(y, join)
+        v = join
+    return g.result()
+
+
+def closed_loops(n, rng):
+    """n / 3 if-thens whose bodies are loops that never exit: each loop is given its exit by the input rules."""
+    g = Graph()
+    v = g.vertex()
+    for _ in range((n - 1) // 3):
+        a, b, w = g.vertex(), g.vertex(), g.vertex()
+        g.arc(v, a)
+        g.arc(v, w)
+        g.arc(a, b)
+        g.arc(b, a)
+        v = w
+    return g.result()
+
+
+def many_sinks(n, rng):
+    """A sequence each of whose blocks also leads to a block of its own without successors: n / 2 sinks joined at a fresh end, n / 2 if-thens nested in one another."""
+    g = Graph()
+    v = g.vertex()
+    for _ in range((n - 1) // 2):
+        w, sink = g.vertex(), g.vertex()
+        g.arc(v, w)
+        g.arc(v, sink)
+        v = w
+    return g.result()
+
+
+def self_loops(n, rng):
+    """A sequence of blocks each with an arc to itself: every block split into a body and a test, n one-block loops."""
+    arcs = [(v, v) for v in range(1, n + 1)] + [(v, v + 1) for v in range(1, n)]
+    return n, arcs
+
+
+def case_of_deep_nests(n, rng):
+    """One case of sqrt(n) branches, each while loops nested sqrt(n) deep whose innermost body differs: ordering the branches by text compares texts that agree but at their end."""
+    width = max(3, int(n ** 0.5))
+    depth = max(1, (n - 2) // width // 2 - 1)
+    g = Graph()
+    case, join = g.vertex(), g.vertex()
+    for i in range(width):
+        h = g.vertex()
+        g.arc(case, h)
+        out = join
+        for _ in range(depth):
+            inner = g.vertex()
+            g.arc(h, inner)
+            g.arc(h, out)
+            out, h = h, inner
+        # The innermost loop's body: a statement, or an if-then.
+        b = g.vertex()
+        g.arc(h, b)
+        g.arc(h, out)
+        if i % 2 == 0:
+            g.arc(b, h)
+        else:
+            c = g.vertex()
+            g.arc(b, c)
+            g.arc(b, h)
+            g.arc(c, h)
+    return g.result()
+
+
 FAMILIES = {
     "handed-sequence": handed_sequence,
     "handed-sequence-parallel": handed_sequence_parallel,
@@ -633,6 +769,16 @@ FAMILIES = {
     "repeat-witness-detached-parallel": repeat_witness_detached_parallel,
     "unequal-labels-sorted": unequal_labels_sorted,
     "case-distinct-chains": case_distinct_chains,
+    "jump-back-to-every-block": jump_back_to_every_block,
+    "jumps-back-to-start": jumps_back_to_start,
+    "early-returns": early_returns,
+    "loops-breaking-out": loops_breaking_out,
+    "condition-chain": condition_chain,
+    "many-conditions": many_conditions,
+    "closed-loops": closed_loops,
+    "many-sinks": many_sinks,
+    "self-loops": self_loops,
+    "case-of-deep-nests": case_of_deep_nests,
 }
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus: every input of the end-to-end tables, the
-shipped examples, and small instances of the hostile and adversarial shapes.
+shipped examples, the prime decomposition's golden cases, and small instances
+of the hostile and adversarial shapes.
 
 usage: fuzz/make_corpus.py   (rewrites fuzz/corpus/)
 """
@@ -38,6 +39,11 @@ for i, literal in enumerate(rows):
     seeds[f"table-{i:02d}"] = ast.literal_eval(literal)
 for graph in sorted((root / "examples").glob("*.graph")):
     seeds[f"example-{graph.stem}"] = graph.read_text()
+
+# The prime decomposition's golden cases.
+golden = (root / "src" / "primes" / "prime_decomposition_test.cpp").read_text()
+for name, graph in re.findall(r'^\s*\{"(\w+)", "([0-9 ]+)"', golden, re.M):
+    seeds[f"primes-{name}"] = graph + "\n"
 
 rng = random.Random(5)
 seeds["hostile-parallel-arcs"] = text_of(2, [(1, 2)] * 300)

@@ -25,7 +25,12 @@
 //   - raising the vertex count by one, which appends an isolated vertex,
 //     leaves the line as it was;
 //   - on small graphs, the line is the one a plain model of the same rules
-//     prints (every label a whole string, every removal a search).
+//     prints (every label a whole string, every removal a search);
+//   - the prime decomposition of every native graph and every DOT function,
+//     with compound conditions folded and not, passes the checks that need
+//     no oracle (testkit/prime_checks.h: it recomposes to the analysed
+//     graph, ev is its formula, every unnamed prime has a cause, its work
+//     stays linear), and both its lines are written.
 #include <llvm-c/Analysis.h>
 #include <llvm-c/BitWriter.h>
 #include <llvm-c/Core.h>
@@ -66,8 +71,11 @@
 #include "output/summary_view.h"
 #include "output/tree_view.h"
 #include "plain/run.h"
+#include "primes/prime_decomposition.h"
+#include "primes/prime_line.h"
 #include "testkit/capped_sink.h"
 #include "testkit/expression_check.h"
+#include "testkit/prime_checks.h"
 #include "testkit/reference_model.h"
 #include "testkit/tree_expression.h"
 
@@ -233,6 +241,19 @@ std::string capped_text(Write write) {
   return first_bytes(kSinkCap, write);
 }
 
+// The prime decomposition of one graph, both ways, and its two lines.
+void check_primes(const GraphData& input, const std::vector<std::string_view>& names) {
+  for (const bool fold : {true, false}) {
+    const PrimeDecomposition d = decompose_primes(input, {.fold_conditions = fold});
+    const std::string problems = prime_decomposition_problems(input, d);
+    FUZZ_CHECK(problems.empty(), "the prime decomposition fails its checks", problems);
+    capped_text([&](BufferedWriter& out) {
+      write_prime_line(d, out);
+      write_anchored_prime_line(d, names, out);
+    });
+  }
+}
+
 // What any view but the plain line may write for an input of `bytes` bytes
 // that holds a graph of n vertices and m arcs: linear in both, whatever the
 // names and shapes. (A vertex count of a few digits makes a graph of many
@@ -249,6 +270,7 @@ size_t view_bound(size_t bytes, const FunctionAnalysis& r) {
 void check_function(const FunctionAnalysis& r, size_t input_bytes) {
   const std::string problems = store_invariant_violations(r.pass().vertices(), /*exact=*/false);
   FUZZ_CHECK(problems.empty(), "store invariant broken after the pass", problems);
+  check_primes(r.graph(), r.blocks());
   check_linear_work(r.vertices(), r.arcs(),
                     "a pass touched more list entries than linear work allows");
   const std::string expression =
