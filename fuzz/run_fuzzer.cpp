@@ -241,15 +241,16 @@ std::string capped_text(Write write) {
   return first_bytes(kSinkCap, write);
 }
 
-// The prime decomposition of one graph, both ways, and its two lines.
-void check_primes(const GraphData& input, const std::vector<std::string_view>& names) {
-  for (const bool fold : {true, false}) {
-    const PrimeDecomposition d = decompose_primes(input, {.fold_conditions = fold});
-    const std::string problems = prime_decomposition_problems(input, d);
+// The prime decomposition of one graph, the result's (conditions folded)
+// and the raw one, each checked, and their two lines.
+void check_primes(const FunctionAnalysis& r) {
+  const PrimeDecomposition raw = decompose_primes(r.graph(), {.fold_conditions = false});
+  for (const PrimeDecomposition* d : {&r.primes(), &raw}) {
+    const std::string problems = prime_decomposition_problems(r.graph(), *d);
     FUZZ_CHECK(problems.empty(), "the prime decomposition fails its checks", problems);
     capped_text([&](BufferedWriter& out) {
-      write_prime_line(d, out);
-      write_anchored_prime_line(d, names, out);
+      write_prime_line(*d, out);
+      write_anchored_prime_line(*d, r.blocks(), out);
     });
   }
 }
@@ -270,7 +271,7 @@ size_t view_bound(size_t bytes, const FunctionAnalysis& r) {
 void check_function(const FunctionAnalysis& r, size_t input_bytes) {
   const std::string problems = store_invariant_violations(r.pass().vertices(), /*exact=*/false);
   FUZZ_CHECK(problems.empty(), "store invariant broken after the pass", problems);
-  check_primes(r.graph(), r.blocks());
+  check_primes(r);
   check_linear_work(r.vertices(), r.arcs(),
                     "a pass touched more list entries than linear work allows");
   const std::string expression =
@@ -300,7 +301,10 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
     const size_t written = bytes_written(allowed, write);
     FUZZ_CHECK(written <= allowed, "a view wrote more than its input allows", name);
   };
-  capped_text([&](BufferedWriter& out) { LineView(out, settings).function(r, {}); });
+  capped_text([&](BufferedWriter& out) { LineView(out, settings, false).function(r, {}); });
+  check_view(
+      "--primes", [&](BufferedWriter& out) { LineView(out, settings, true).function(r, {}); },
+      bound);
   check_view(
       "--json", [&](BufferedWriter& out) { JsonView(out, settings).function(r, {}); },
       bound + *settings.expression_limit);
@@ -309,13 +313,15 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
   check_view(
       "--summary",
       [&](BufferedWriter& out) {
-        SummaryView summary(out, settings, /*tab_separated=*/false);
+        SummaryView summary(out, settings, {.tab_separated = false, .sort = SummaryKey::kEssential, .top = 5});
         summary.function(r, {});
         summary.finish();
       },
       bound);
   check_view(
-      "--dot", [&](BufferedWriter& out) { DotView(out).function(r, {}); }, bound);
+      "--dot", [&](BufferedWriter& out) { DotView(out, false).function(r, {}); }, bound);
+  check_view(
+      "--dot --primes", [&](BufferedWriter& out) { DotView(out, true).function(r, {}); }, bound);
   check_view(
       "--emit-native", [&](BufferedWriter& out) { NativeView(out).function(r, {}); }, bound);
 
@@ -368,7 +374,8 @@ struct FunctionChecks : FunctionSink {
                    back.graph.vertex_count == f.graph.vertex_count &&
                    back.graph.arcs == f.graph.arcs,
                "a function written as native input reads back as another graph");
-    const FunctionAnalysis result("fuzz", std::move(f), RunMemory::frugal(), {.structure = true});
+    const FunctionAnalysis result("fuzz", std::move(f), RunMemory::frugal(),
+                                  {.structure = true, .primes = true});
     check_function(result, input_bytes);
   }
   void function_failed(std::string_view /*name*/, const InputError& /*why*/) override {}
@@ -509,7 +516,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySource source(bytes);
   NumberScanner scanner(source);
   const FunctionAnalysis result("fuzz", read_native_graph(scanner).graph, RunMemory::frugal(),
-                                {.structure = true});
+                                {.structure = true, .primes = true});
   check_function(result, bytes.size());
   return 0;
 }

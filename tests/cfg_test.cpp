@@ -228,7 +228,7 @@ TEST(Companion, OptionsFollowTheUsualRules) {
            {{"--format=xml"}, "--format takes native, dot or llvm, not 'xml'"},
            {{"--json=1"}, "option --json takes no argument"},
            {{"--help=x"}, "option --help takes no argument"},
-           {{"--s"}, "option '--s' is ambiguous: --summary, --svg, --sarif, --stage"}}) {
+           {{"--s"}, "option '--s' is ambiguous: --summary, --svg, --sarif, --stage, --sort"}}) {
     const ProgramResult r = run_companion(args);
     EXPECT_EQ(r.err,
               "isomorfismo-cfg: error: " + message +

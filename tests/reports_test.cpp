@@ -42,7 +42,8 @@ class Reports : public testing::Test {
 };
 
 TEST_F(Reports, GatesFailTheRunAndSayWhere) {
-  // loop_break and early_return leave three arcs' worth of complexity.
+  // A break and an early return out of a loop: each an unstructured prime
+  // of essential complexity 3.
   const ProgramResult gated = run_companion({"--max-essential=2", kDump});
   EXPECT_EQ(gated.exit_status, 3);
   EXPECT_EQ(gated.err, "isomorfismo-cfg: " + kDump +
@@ -76,7 +77,8 @@ TEST_F(Reports, ABaselineSparesWhatItHolds) {
   EXPECT_EQ(spared.exit_status, 0) << spared.err;
   EXPECT_EQ(spared.err, "");
   // One more function: new to the baseline, it fails.
-  const std::string loop = "digraph more { e -> h; h -> b; b -> x; b -> c; c -> h; h -> x }\n";
+  // A while loop with a break after a statement.
+  const std::string loop = "digraph more { e -> h; h -> c; h -> x; c -> b; c -> d; d -> h; b -> x }\n";
   const std::string more = write("more.dot", loop);
   const ProgramResult added =
       run_companion({"--baseline", baseline, "--max-essential=1", kDump, more});
@@ -85,9 +87,10 @@ TEST_F(Reports, ABaselineSparesWhatItHolds) {
             "isomorfismo-cfg: " + more + ": more: essential complexity 3, above the limit of 1\n");
   // Held as it is, changed but no worse, it is spared; grown worse, it fails.
   EXPECT_EQ(run_companion({"--write-baseline", baseline, more}).exit_status, 0);
-  write("more.dot", "digraph more { e -> h; h -> x; h -> b; b -> c; b -> x; c -> h }\n");
+  write("more.dot", "digraph more { e -> h; h -> x; h -> c; c -> d; c -> b; b -> x; d -> h }\n");
   EXPECT_EQ(run_companion({"--baseline", baseline, "--max-essential=1", more}).exit_status, 0);
-  write("more.dot", "digraph more { e -> h; h -> b; b -> x; b -> c; c -> h; h -> x; c -> x }\n");
+  write("more.dot",
+        "digraph more { e -> h; h -> c; h -> x; c -> b; c -> d; d -> h; b -> x; d -> x }\n");
   EXPECT_EQ(run_companion({"--baseline", baseline, "--max-essential=1", more}).exit_status, 3);
   // A baseline that is no baseline is an error, before anything is read.
   const std::string junk = write("junk.tsv", "f\tg\n");
@@ -110,8 +113,13 @@ TEST_F(Reports, CsvReadsBackWithPythonsCsvModule) {
   ASSERT_EQ(rows.size(), 15u + 6u);
   EXPECT_EQ(rows[7]["function"], "loop_break");
   EXPECT_EQ(rows[7]["fails"], "yes");
-  EXPECT_EQ(rows[7]["findings"], "essential-complexity unreduced");
+  EXPECT_EQ(rows[7]["findings"], "essential-complexity unreduced unstructured");
   EXPECT_EQ(rows[7]["essential"], "3");
+  EXPECT_EQ(rows[7]["largest_unnamed_prime"], "Prime[5,6]");
+  EXPECT_EQ(rows[7]["left_cyclomatic"], "3");
+  EXPECT_EQ(rows[8]["function"], "loop_continue");
+  EXPECT_EQ(rows[8]["essential"], "1");
+  EXPECT_EQ(rows[8]["largest_unnamed_prime"], "-");
   EXPECT_EQ(rows[19]["function"], "geo::clamp_sum<int, 4>");
   EXPECT_EQ(rows[0]["file"], kDump);
   EXPECT_EQ(rows[0]["source_line"], "");

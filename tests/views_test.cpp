@@ -19,12 +19,18 @@ namespace {
 
 const std::string kFixtures = ISOMORFISMO_SOURCE_DIR "/tests/fixtures/cfg/";
 
+// A function's tree view up to its prime decomposition: the structure tree.
+std::string structure_part(const std::string& tree) {
+  const size_t primes = tree.find("\nprimes: ");
+  return primes == std::string::npos ? tree : tree.substr(0, primes + 1);
+}
+
 TEST(TreeView, NamesStructuresRolesAndBlocks) {
   const ProgramResult r =
       run_companion({"--tree", "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "if_else: 7 blocks, 7 arcs, v(G) 2, reduced, essential complexity 1, depth 5\n"
+  EXPECT_EQ(structure_part(r.out),
+            "if_else: 7 blocks, 7 arcs, v(G) 2, essential complexity 1; single pass: reduced, depth 5\n"
             "sequence at ENTRY\n"
             "  first: statement ENTRY\n"
             "  then: if-then-else at bb 2\n"
@@ -42,8 +48,8 @@ TEST(TreeView, NamesStructuresRolesAndBlocks) {
 // input they leave, and the blocks whose text no part holds.
 TEST(TreeView, SaysWhatWasLeft) {
   const ProgramResult r = run_companion({"--tree"}, "6 1 2 1 3 2 6 3 4 3 5 4 6 5 6");
-  EXPECT_EQ(r.out,
-            "-: 6 blocks, 7 arcs, v(G) 3, reduced, essential complexity 1, depth 3\n"
+  EXPECT_EQ(structure_part(r.out),
+            "-: 6 blocks, 7 arcs, v(G) 3, essential complexity 1; single pass: reduced, depth 3\n"
             "sequence at 1\n"
             "  first: statement 1\n"
             "  then: if-then-else at 3\n"
@@ -56,8 +62,9 @@ TEST(TreeView, SaysWhatWasLeft) {
   // folded into 2, which is left with an arc to itself and one out, both
   // the arcs of 4, and vertex 1 keeps none of it.
   const ProgramResult loop = run_companion({"--tree"}, "5 1 2 2 3 3 4 4 2 4 5");
-  EXPECT_EQ(loop.out,
-            "-: 5 blocks, 5 arcs, v(G) 2, not reduced, essential complexity 2, depth 1\n"
+  EXPECT_EQ(structure_part(loop.out),
+            "-: 5 blocks, 5 arcs, v(G) 2, essential complexity 1; single pass: not reduced, v(G) left 2, "
+            "depth 1\n"
             "statement 1\n"
             "left: 3 arcs among 3 parts\n"
             "  [1] 1, in the tree above\n"
@@ -72,8 +79,9 @@ TEST(TreeView, SaysWhatWasLeft) {
   // A part cut off from the entry: its essential complexity counts its own
   // blocks only, 2 arcs among 3 blocks.
   const ProgramResult cut_off = run_companion({"--tree"}, "6 1 2 2 6 2 5 3 5 4 5 5 4 5 3");
-  EXPECT_EQ(cut_off.out,
-            "-: 6 blocks, 7 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+  EXPECT_EQ(structure_part(cut_off.out),
+            "-: 6 blocks, 7 arcs, v(G) 3, essential complexity 1; single pass: not reduced, v(G) left 1, "
+            "depth 3\n"
             "sequence at 1\n"
             "  first: statement 1\n"
             "  then: statement 2\n"
@@ -96,7 +104,8 @@ TEST(TreeView, SaysWhatWasLeft) {
 // join the contraction took, and the arc left points at the block it removed.
 TEST(TreeView, AnIfThenReadTwoWays) {
   const std::string text_join_4 =
-      "-: 4 blocks, 5 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+      "-: 4 blocks, 5 arcs, v(G) 3, essential complexity 3; single pass: not reduced, v(G) left 1, "
+      "depth 3\n"
       "if-then at 1, contracted with 2 as its join\n"
       "  condition: statement 1\n"
       "  then: sequence at 2\n"
@@ -108,7 +117,8 @@ TEST(TreeView, AnIfThenReadTwoWays) {
       "  [2] 4, in the tree above\n"
       "  [1] -> [2], from 3, to a block the contraction removed\n";
   const std::string text_join_2 =
-      "-: 4 blocks, 5 arcs, v(G) 3, not reduced, essential complexity 1, depth 3\n"
+      "-: 4 blocks, 5 arcs, v(G) 3, essential complexity 3; single pass: not reduced, v(G) left 1, "
+      "depth 3\n"
       "if-then at 1, contracted with 4 as its join\n"
       "  condition: statement 1\n"
       "  then: statement 4\n"
@@ -126,15 +136,15 @@ TEST(TreeView, AnIfThenReadTwoWays) {
                                                         {"4 1 4 1 2 2 3 3 4 4 2", text_join_2},
                                                         {"4 1 4 4 2 1 2 3 4 2 3", text_join_2}}) {
     const ProgramResult r = run_companion({"--tree"}, arcs);
-    EXPECT_EQ(r.out, expected) << arcs;
+    EXPECT_EQ(structure_part(r.out), expected) << arcs;
   }
 }
 
 // A branch repeated over parallel arcs is written once and named after.
 TEST(TreeView, RepeatedBranchesAreWrittenOnce) {
   const ProgramResult r = run_companion({"--tree"}, "4 1 2 1 2 1 2 2 3 4 3");
-  EXPECT_EQ(r.out,
-            "-: 4 blocks, 5 arcs, v(G) 3, reduced, essential complexity 1, depth 2\n"
+  EXPECT_EQ(structure_part(r.out),
+            "-: 4 blocks, 5 arcs, v(G) 3, essential complexity 1; single pass: reduced, depth 2\n"
             "case of 3 branches at 1\n"
             "  condition: statement 1\n"
             "  branch: #1 statement 2\n"
@@ -267,29 +277,61 @@ TEST(JsonView, LeavesOutAnExpressionLongerThanTheLimit) {
 
 TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   const std::string dump = kFixtures + "functions.c.cfg.dot";
-  // do_while is reduced, but its loop was removed without text.
+  // do_while is reduced, but its loop was removed without text; loop_break
+  // is unstructured, its largest unnamed prime of 5 blocks.
   const ProgramResult aligned =
       run_companion({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
   EXPECT_EQ(aligned.out,
-            "function    blocks  arcs  v(G)  reduced  left  dropped  depth  source\n"
-            "if_else          7     7     2      yes     0        0      5  -\n"
-            "do_while         6     6     2      yes     0        4      2  -\n"
-            "loop_break       9    10     3       no     7        0      2  -\n");
+            "function    blocks  arcs  v(G)  ev     unnamed  reduced  left  dropped  depth  source\n"
+            "if_else          7     7     2   1           -      yes     0        0      5  -\n"
+            "do_while         6     6     2   1           -      yes     0        4      2  -\n"
+            "loop_break       9    10     3   3  Prime[5,6]       no     7        0      2  -\n");
   const ProgramResult tsv = run_companion({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n"
-            "loop_break\t9\t10\t3\tno\t7\t0\t2\t-\n");
+            "function\tblocks\tarcs\tv(G)\tev\tunnamed\treduced\tleft\tdropped\tdepth\tsource\n"
+            "loop_break\t9\t10\t3\t3\tPrime[5,6]\tno\t7\t0\t2\t-\n");
   // The aligned name column stops growing at 60: a longer name is cut there,
   // and written whole in the tab-separated form.
   const std::string name(100, 'n');
   const std::string graph = "digraph " + name + " { a -> b }\n";
   EXPECT_EQ(run_companion({"--summary"}, graph).out,
             "function" + std::string(52, ' ') +
-                "  blocks  arcs  v(G)  reduced  left  dropped  depth  source\n" +
-                name.substr(0, 57) + "...       2     1     1      yes     0        0      2  -\n");
+                "  blocks  arcs  v(G)  ev  unnamed  reduced  left  dropped  depth  source\n" +
+                name.substr(0, 57) + "...       2     1     1   1        -      yes     0        0  "
+                "    2  -\n");
   EXPECT_EQ(run_companion({"--summary=tsv"}, graph).out,
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n" + name +
-                "\t2\t1\t1\tyes\t0\t0\t2\t-\n");
+            "function\tblocks\tarcs\tv(G)\tev\tunnamed\treduced\tleft\tdropped\tdepth\tsource\n" +
+                name + "\t2\t1\t1\t1\t-\tyes\t0\t0\t2\t-\n");
+}
+
+// --sort orders the rows, the largest first and ties in the input's order,
+// and --top keeps the first; both apply to the tab-separated rows too.
+TEST(SummaryView, SortedAndCut) {
+  const std::string dump = kFixtures + "functions.c.cfg.dot";
+  const auto names = [&](std::vector<std::string> options) {
+    options.push_back(dump);
+    const ProgramResult r = run_companion(options);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line, list;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) {
+      list += (list.empty() ? "" : " ") + line.substr(0, line.find_first_of(" \t"));
+    }
+    return list;
+  };
+  EXPECT_EQ(names({"--summary", "--sort=ev", "--top=3"}), "loop_break early_return straight_line");
+  EXPECT_EQ(names({"--summary=tsv", "--sort", "v", "--top", "2"}),
+            "switch_case loop_break");
+  EXPECT_EQ(names({"--summary", "--sort=name", "--top=2"}), "do_while early_return");
+  EXPECT_EQ(names({"--summary=tsv", "--sort=unnamed", "--top=2"}), "early_return loop_break");
+  EXPECT_EQ(names({"--summary", "--top=1"}), "straight_line");
+  for (const std::string bad : {"--sort=size", "--top=0"}) {
+    EXPECT_EQ(run_companion({"--summary", bad, dump}).exit_status, 2) << bad;
+  }
+  const ProgramResult alone = run_companion({"--sort=ev", dump});
+  EXPECT_EQ(alone.exit_status, 2);
+  EXPECT_NE(alone.err.find("--sort and --top order the rows of --summary"), std::string::npos);
 }
 
 // A tab or a line break in a name would split a record of the line views;
@@ -299,11 +341,13 @@ TEST(LineViews, NamesWithTabsAndLineBreaksStayOnTheirLine) {
   for (const auto& [option, expected] : std::vector<std::pair<std::string, std::string>>{
            {"--format=dot", "a b c \tC(G): 1(21)\n"},
            {"--summary=tsv",
-            "function\tblocks\tarcs\tv(G)\treduced\tleft\tdropped\tdepth\tsource\n"
-            "a b c \t2\t1\t1\tyes\t0\t0\t2\t-\n"},
+            "function\tblocks\tarcs\tv(G)\tev\tunnamed\treduced\tleft\tdropped\tdepth\tsource\n"
+            "a b c \t2\t1\t1\t1\t-\tyes\t0\t0\t2\t-\n"},
+           {"--primes", "a b c \tP1@\"x\\ny\"\tev 1\n"},
            {"--tree",
-            "a b c : 2 blocks, 1 arcs, v(G) 1, reduced, essential complexity 1, depth 2\n"
-            "sequence at x y\n  first: statement x y\n  then: statement q z\n"}}) {
+            "a b c : 2 blocks, 1 arcs, v(G) 1, essential complexity 1; single pass: reduced, depth 2\n"
+            "sequence at x y\n  first: statement x y\n  then: statement q z\n"
+            "primes: P1@\"x\\ny\"\n  P1 at x y\n"}}) {
     const ProgramResult r = run_companion({option}, dot);
     EXPECT_EQ(r.out, expected) << option;
     EXPECT_EQ(r.exit_status, 0) << r.err;

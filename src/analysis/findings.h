@@ -19,6 +19,7 @@ enum class RuleId : uint8_t {
   kCyclomaticLimit,
   kUnreduced,
   kRemovedWithoutText,
+  kUnstructured,
 };
 
 /// How much a finding weighs when it fails no gate.
@@ -35,11 +36,12 @@ struct RuleEntry {
   Level level;
 };
 
-inline constexpr std::array<RuleEntry, 4> kRules = {{
+inline constexpr std::array<RuleEntry, 5> kRules = {{
     {RuleId::kEssentialLimit, "essential-complexity", "EssentialComplexity",
      "Essential complexity above the limit",
-     "The function's essential complexity is above the limit --max-essential sets.", true,
-     Level::kError},
+     "The function's essential complexity, McCabe's ev from its prime decomposition, is above "
+     "the limit --max-essential sets.",
+     true, Level::kError},
     {RuleId::kCyclomaticLimit, "cyclomatic-complexity", "CyclomaticComplexity",
      "Cyclomatic complexity above the limit",
      "The function's cyclomatic complexity, v(G), is above the limit --max-cyclomatic sets.", true,
@@ -52,6 +54,12 @@ inline constexpr std::array<RuleEntry, 4> kRules = {{
      "Blocks the expression leaves out",
      "A contraction removed blocks whose text appears nowhere in the expression.", false,
      Level::kNote},
+    {RuleId::kUnstructured, "unstructured", "UnstructuredControlFlow",
+     "Unstructured control flow",
+     "A part of the function is a prime that is no sequence, decision, loop or case (a break, "
+     "a jump into a loop or a decision, an early return shared by branches); the message says "
+     "which, and the related locations the blocks and arcs that make it so.",
+     false, Level::kNote},
 }};
 
 constexpr const RuleEntry& rule_entry(RuleId id) { return kRules[static_cast<size_t>(id)]; }
@@ -75,10 +83,14 @@ struct Finding {
   SourceLines where;
   /// The blocks involved (vertex numbers), for reports that list them.
   std::vector<uint32_t> blocks;
+  /// The arcs involved, by their blocks; 0 is the fresh end that the
+  /// prime decomposition gives blocks without successors.
+  std::vector<Arc> arcs;
 };
 
-/// The findings of a result that has its structure part, in the table's
-/// order of rules.
+/// The findings of a result that has its structure and primes parts, in the
+/// table's order of rules: one unstructured finding for each cause of each
+/// unnamed prime.
 std::vector<Finding> findings_of(const FunctionAnalysis& result, const Gates& gates);
 
 /// What the build makes of a function: its findings, and whether it fails.

@@ -16,6 +16,7 @@
 #include "io/function_graph.h"
 #include "io/graph_data.h"
 #include "memory/run_memory.h"
+#include "primes/prime_decomposition.h"
 #include "text/text.h"
 
 /// The single pass's numbers.
@@ -25,8 +26,9 @@ struct PassMeasures {
   /// The same number for what the pass left, e - n + 2 over the arcs left
   /// and the vertices they touch; 1 when the pass reduced the graph. It
   /// measures this decomposition, which takes apart fewer shapes than
-  /// McCabe's reduction does.
-  int64_t essential = 1;
+  /// McCabe's reduction does: his essential complexity is the prime
+  /// decomposition's.
+  int64_t left_cyclomatic = 1;
   /// The longest path in the tree, counted in nodes from vertex 1's down to a statement.
   size_t depth = 0;
 };
@@ -38,9 +40,12 @@ struct ResultParts {
   /// The tree of the structures, what the pass left, the measures; the
   /// graph as read, and the blocks' names where the input gives none.
   bool structure = false;
+  /// The prime decomposition.
+  bool primes = false;
 
   ResultParts& operator|=(const ResultParts& other) {
     structure = structure || other.structure;
+    primes = primes || other.primes;
     return *this;
   }
 };
@@ -54,9 +59,10 @@ class FunctionAnalysis {
   /// A function a reader named. `file` is the input's name, "-" for
   /// standard input. Throws std::bad_alloc when memory runs out.
   FunctionAnalysis(std::string file, FunctionGraph function, const RunMemory& memory,
-                   ResultParts parts);
+                   ResultParts parts, const PrimeOptions& prime_options = {});
   /// A graph of the native format, which names neither it nor its blocks.
-  FunctionAnalysis(std::string file, GraphData graph, const RunMemory& memory, ResultParts parts);
+  FunctionAnalysis(std::string file, GraphData graph, const RunMemory& memory, ResultParts parts,
+                   const PrimeOptions& prime_options = {});
   FunctionAnalysis(const FunctionAnalysis&) = delete;
   FunctionAnalysis& operator=(const FunctionAnalysis&) = delete;
 
@@ -99,12 +105,29 @@ class FunctionAnalysis {
   /// The expression's length in bytes, UINT64_MAX when at least that long.
   uint64_t expression_bytes() const { return structure().expression_bytes; }
 
+  /// The primes part: the unique prime decomposition of the graph as read.
+  const PrimeDecomposition& primes() const {
+    assert(primes_ && "the primes part, which no view asked for");
+    return *primes_;
+  }
+  /// The block that a vertex of the prime decomposition's graph stands
+  /// for (the first of a folded condition), or 0 for its fresh end.
+  uint32_t prime_block(uint32_t analysed) const {
+    return primes().graph.origins[analysed].block;
+  }
+  /// That block's name, "(end)" for the fresh end.
+  std::string_view prime_block_name(uint32_t analysed) const {
+    const uint32_t b = prime_block(analysed);
+    return b == 0 ? std::string_view("(end)") : block(b);
+  }
+
   /// The single pass's run, with the contracted graph: for checks.
   const GraphAnalysis& pass() const { return pass_; }
 
  private:
   FunctionAnalysis(std::string file, std::optional<std::string_view> name, BlockNames blocks,
-                   GraphData graph, const RunMemory& memory, ResultParts parts);
+                   GraphData graph, const RunMemory& memory, ResultParts parts,
+                   const PrimeOptions& prime_options);
 
   struct Structure {
     explicit Structure(const GraphData& input) : graph(input), tree(input.vertex_count) {}
@@ -129,5 +152,6 @@ class FunctionAnalysis {
   uint32_t vertices_;
   size_t arcs_;
   std::optional<Structure> structure_;
+  std::optional<PrimeDecomposition> primes_;  // made before the pass takes the graph
   GraphAnalysis pass_;
 };

@@ -62,7 +62,7 @@ std::pair<std::string, std::string> Baseline::key_of(const FunctionAnalysis& r) 
 }
 
 Baseline::Entry Baseline::entry_of(const FunctionAnalysis& r) {
-  return {graph_hash(r.graph()), r.measures().essential, r.measures().cyclomatic,
+  return {graph_hash(r.graph()), r.primes().essential, r.measures().cyclomatic,
           r.leftover().reduced()};
 }
 

@@ -24,11 +24,20 @@ const char* const kCfgUsage =
     "                           node without predecessors)\n"
     "  -F, --function=NAME      only this function; FILE:NAME in that input only,\n"
     "                           /REGEX/ every name it matches; may be given again\n"
-    "      --json               one JSON object a line per function, with its tree\n"
-    "      --tree               each function's structures as an indented tree\n"
-    "      --summary[=tsv]      one row per function: blocks, arcs, v(G), whether it was\n"
-    "                           reduced, the arcs left, the blocks dropped without text,\n"
-    "                           the tree's depth (tab-separated)\n"
+    "      --primes             each function's prime decomposition, the unique tree of\n"
+    "                           sequences and primes, and its essential complexity, in\n"
+    "                           place of the line; with --dot or --svg, its picture\n"
+    "      --no-fold-conditions decompose a compound condition (a && b) as the blocks\n"
+    "                           the compiler split it into, not as one decision\n"
+    "      --json               one JSON object a line per function, with both trees\n"
+    "      --tree               each function's structures and primes as indented trees\n"
+    "      --summary[=tsv]      one row per function: blocks, arcs, v(G), essential\n"
+    "                           complexity, the largest unnamed prime, whether the single\n"
+    "                           pass reduced it, the arcs left, the blocks dropped without\n"
+    "                           text, the tree's depth (tab-separated)\n"
+    "      --sort=KEY           the summary's rows by KEY, the largest first: name, blocks,\n"
+    "                           arcs, v, ev, unnamed, left, dropped, depth\n"
+    "      --top=N              only the summary's first N rows\n"
     "      --dot                each function drawn over its graph, as Graphviz DOT\n"
     "      --svg=FILE           that picture of the one function read, laid out, as SVG\n"
     "      --emit-native        write each function's graph in the native format\n"
@@ -87,6 +96,10 @@ enum LongOnly {
   kInclude,
   kExclude,
   kQuiet,
+  kPrimes,
+  kNoFoldConditions,
+  kSort,
+  kTop,
 };
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
@@ -163,6 +176,10 @@ CfgOptions parse_options(int argc, char** argv) {
       {"include", required_argument, nullptr, kInclude},
       {"exclude", required_argument, nullptr, kExclude},
       {"quiet", no_argument, nullptr, kQuiet},
+      {"primes", no_argument, nullptr, kPrimes},
+      {"no-fold-conditions", no_argument, nullptr, kNoFoldConditions},
+      {"sort", required_argument, nullptr, kSort},
+      {"top", required_argument, nullptr, kTop},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -273,6 +290,22 @@ CfgOptions parse_options(int argc, char** argv) {
       case kQuiet:
         options.quiet = true;
         break;
+      case kPrimes:
+        options.primes = true;
+        break;
+      case kNoFoldConditions:
+        options.fold_conditions = false;
+        break;
+      case kSort:
+        options.sort = summary_key(arg);
+        if (!options.sort) {
+          throw UsageError("--sort takes one of " + std::string(kSummaryKeyWords) + ", not '" +
+                           arg + "'");
+        }
+        break;
+      case kTop:
+        options.top = static_cast<size_t>(limit("--top", arg));
+        break;
       case 'h':
         options.help = true;
         break;
@@ -286,6 +319,10 @@ CfgOptions parse_options(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  if ((options.sort || options.top) && options.view != CfgView::kSummary &&
+      options.view != CfgView::kSummaryTsv) {
+    throw UsageError("--sort and --top order the rows of --summary");
+  }
   if (!options.project.empty() && !options.files.empty()) {
     throw UsageError("--project reads the units of its database, not files besides it");
   }

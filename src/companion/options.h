@@ -10,6 +10,7 @@
 #include "companion/graph_compile.h"
 #include "graphviz/dot_reader.h"
 #include "io/input_format.h"
+#include "output/summary_view.h"
 
 enum class CfgView { kLines, kJson, kTree, kDot, kSummary, kSummaryTsv, kCsv, kJunit, kSarif };
 
@@ -19,6 +20,13 @@ struct CfgOptions {
   /// -F patterns, in order: only the functions they choose, when not empty.
   std::vector<std::string> functions;
   CfgView view = CfgView::kLines;
+  /// The line view and the pictures show the prime decomposition.
+  bool primes = false;
+  /// Compound conditions are folded before the prime decomposition.
+  bool fold_conditions = true;
+  /// --sort and --top, for the summary.
+  std::optional<SummaryKey> sort;
+  std::optional<size_t> top;
   bool emit_native = false;
   /// The longest expression --json writes whole; none: no limit.
   std::optional<uint64_t> expression_limit = uint64_t{1} << 20;

@@ -14,6 +14,7 @@
 #include "output/line_view.h"
 #include "output/native_view.h"
 #include "output/picture.h"
+#include "output/prime_picture.h"
 #include "output/sarif_view.h"
 #include "output/summary_view.h"
 #include "output/tree_view.h"
@@ -26,16 +27,18 @@ std::unique_ptr<FunctionView> view_of(const CfgOptions& options, const ViewSetti
     case CfgView::kLines:
       // --emit-native alone writes the graphs in place of the lines.
       if (options.emit_native) return std::make_unique<NativeView>(out);
-      return std::make_unique<LineView>(out, settings);
+      return std::make_unique<LineView>(out, settings, options.primes);
     case CfgView::kJson:
       return std::make_unique<JsonView>(out, settings);
     case CfgView::kTree:
       return std::make_unique<TreeView>(out, settings);
     case CfgView::kDot:
-      return std::make_unique<DotView>(out);
+      return std::make_unique<DotView>(out, options.primes);
     case CfgView::kSummary:
     case CfgView::kSummaryTsv:
-      return std::make_unique<SummaryView>(out, settings, options.view == CfgView::kSummaryTsv);
+      return std::make_unique<SummaryView>(
+          out, settings,
+          SummaryLayout{options.view == CfgView::kSummaryTsv, options.sort, options.top});
     case CfgView::kCsv:
       return std::make_unique<CsvView>(out);
     case CfgView::kJunit:
@@ -74,11 +77,14 @@ ResultPrinter::ResultPrinter(const CfgOptions& options, OutputSink& out,
   view_ = view_of(options, settings_, out_);
   parts_ = view_->reads();
   if (!options.html.empty()) html_ = std::make_unique<HtmlReport>(options.html, settings_);
-  // The picture, the gates and the baselines read the structure too.
-  if (!options.svg.empty() || options.gates.any() || !options.baseline.empty() ||
-      !options.write_baseline.empty() || html_) {
-    parts_ |= {.structure = true};
+  // The gates, the baselines and the page read both decompositions; the
+  // picture one of them.
+  if (options.gates.any() || !options.baseline.empty() || !options.write_baseline.empty() ||
+      html_) {
+    parts_ |= {.structure = true, .primes = true};
   }
+  if (!options.svg.empty()) parts_ |= {.structure = !options.primes, .primes = options.primes};
+  prime_options_.fold_conditions = options.fold_conditions;
 }
 
 bool ResultPrinter::start() {
@@ -106,7 +112,8 @@ void ResultPrinter::function(const std::string& file, FunctionGraph&& f,
   if (!filter_.chooses(file, name)) return;
   analyse(
       [&] {
-        auto result = std::make_unique<FunctionAnalysis>(file, std::move(f), memory_, parts_);
+        auto result = std::make_unique<FunctionAnalysis>(file, std::move(f), memory_, parts_,
+                                                         prime_options_);
         result->set_units(units);
         return result;
       },
@@ -115,7 +122,9 @@ void ResultPrinter::function(const std::string& file, FunctionGraph&& f,
 
 void ResultPrinter::native_graph(const std::string& file, GraphData graph) {
   analyse(
-      [&] { return std::make_unique<FunctionAnalysis>(file, std::move(graph), memory_, parts_); },
+      [&] { return std::make_unique<FunctionAnalysis>(file, std::move(graph), memory_, parts_,
+                                                    prime_options_);
+      },
       file, "graph");
 }
 
@@ -142,7 +151,7 @@ void ResultPrinter::analyse(Make make, const std::string& file, const std::strin
 // The findings, by the gates and the baseline; a failing one is said.
 Judgement ResultPrinter::judge(const FunctionAnalysis& result) {
   Judgement judgement;
-  if (!parts_.structure) return judgement;
+  if (!parts_.structure || !parts_.primes) return judgement;
   judgement.findings = findings_of(result, options_.gates);
   if (!options_.write_baseline.empty()) baseline_out_.add(result);
   judgement.excused = !options_.baseline.empty() && baseline_.excuses(result);
@@ -168,7 +177,8 @@ void ResultPrinter::draw(const FunctionAnalysis& result, const std::string& file
           "); --dot writes the picture for another layout tool");
     return;
   }
-  if (const std::string why = render_svg(picture_of(result), options_.svg); !why.empty()) {
+  const std::string picture = options_.primes ? prime_picture_of(result) : picture_of(result);
+  if (const std::string why = render_svg(picture, options_.svg); !why.empty()) {
     error(options_.svg + ": " + file + ": " + what + ": " + why);
   }
 }

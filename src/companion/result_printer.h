@@ -64,6 +64,7 @@ class ResultPrinter {
   std::unique_ptr<FunctionView> view_;
   std::unique_ptr<HtmlReport> html_;
   ResultParts parts_;
+  PrimeOptions prime_options_;
   FunctionFilter filter_;
   Baseline baseline_;
   Baseline baseline_out_;

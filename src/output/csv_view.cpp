@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "output/prime_words.h"
 #include "output/text_escapes.h"
 
 namespace {
@@ -20,8 +21,9 @@ void write_record(BufferedWriter& out, const std::vector<std::string>& fields) {
 void CsvView::function(const FunctionAnalysis& r, const Judgement& judgement) {
   if (!header_written_) {
     write_record(out_, {"file", "function", "source_file", "source_line", "blocks", "arcs",
-                        "cyclomatic", "essential", "reduced", "arcs_left", "removed_without_text",
-                        "depth", "fails", "findings"});
+                        "cyclomatic", "essential", "largest_unnamed_prime", "reduced",
+                        "left_cyclomatic", "arcs_left", "removed_without_text", "depth", "fails",
+                        "findings"});
     header_written_ = true;
   }
   const Leftover& left = r.leftover();
@@ -35,7 +37,8 @@ void CsvView::function(const FunctionAnalysis& r, const Judgement& judgement) {
                {r.file(), r.name() ? std::string(*r.name()) : "", std::string(where.file),
                 where.known() ? std::to_string(where.first) : "", std::to_string(r.vertices()),
                 std::to_string(r.arcs()), std::to_string(r.measures().cyclomatic),
-                std::to_string(r.measures().essential), left.reduced() ? "yes" : "no",
+                std::to_string(r.primes().essential), largest_unnamed_words(r.primes()),
+                left.reduced() ? "yes" : "no", std::to_string(r.measures().left_cyclomatic),
                 std::to_string(left.arc_count), std::to_string(left.removed_without_text.size()),
                 std::to_string(r.measures().depth), judgement.fails() ? "yes" : "no", findings});
 }

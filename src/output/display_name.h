@@ -40,3 +40,16 @@ inline std::string shown_lines(const SourceLines& lines) {
   if (lines.last > lines.first) text += "-" + std::to_string(lines.last);
   return text;
 }
+
+/// Levels of indentation in the tree views, beyond which a line gives its
+/// depth in digits instead: every line costs the same, so that a view stays
+/// linear in its graph however deep the nesting.
+inline constexpr size_t kDeepestIndent = 24;
+
+/// The start of a tree line at `depth`: two spaces a level, then "[depth] "
+/// below the deepest indentation.
+inline std::string indentation(size_t depth) {
+  std::string text(2 * (depth < kDeepestIndent ? depth : kDeepestIndent), ' ');
+  if (depth > kDeepestIndent) text += "[" + std::to_string(depth) + "] ";
+  return text;
+}

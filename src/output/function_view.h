@@ -35,8 +35,9 @@ class FunctionView {
  public:
   virtual ~FunctionView() = default;
   /// The parts of a result this view reads.
-  virtual ResultParts reads() const { return {.structure = true}; }
-  /// `judgement` holds findings only when the structure part was built.
+  virtual ResultParts reads() const { return {.structure = true, .primes = true}; }
+  /// `judgement` holds findings only when the structure and primes parts
+  /// were built.
   virtual void function(const FunctionAnalysis& result, const Judgement& judgement) = 0;
   virtual void finish() {}
 };

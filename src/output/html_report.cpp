@@ -6,6 +6,7 @@
 #include "os/atomic_file.h"
 #include "output/json_writer.h"
 #include "output/picture.h"
+#include "output/prime_words.h"
 #include "output/text_escapes.h"
 #include "output/tree_view.h"
 #include "output/viz_script.h"
@@ -98,9 +99,9 @@ constexpr std::string_view kScript = R"(
 })();
 )";
 
-constexpr std::string_view kColumns[] = {"function", "source",    "blocks",  "arcs",
-                                         "v(G)",     "essential", "reduced", "left",
-                                         "dropped",  "depth",     "findings"};
+constexpr std::string_view kColumns[] = {"function", "source", "blocks",  "arcs",  "v(G)",
+                                         "ev",       "unnamed", "reduced", "left",  "dropped",
+                                         "depth",    "findings"};
 
 // JSON inside a script element, which must not end it early: every "<",
 // found only inside strings, becomes the escape JSON reads as the same.
@@ -163,7 +164,8 @@ void HtmlReport::function(const FunctionAnalysis& r, const Judgement& judgement)
   rows_ += cell(title, true) + cell(shown_lines(r.location()), true) +
            cell(std::to_string(r.vertices())) + cell(std::to_string(r.arcs())) +
            cell(std::to_string(r.measures().cyclomatic)) +
-           cell(std::to_string(r.measures().essential)) +
+           cell(std::to_string(r.primes().essential)) +
+           cell(largest_unnamed_words(r.primes()), true) +
            cell(left.reduced() ? "yes" : "no", true) + cell(std::to_string(left.arc_count)) +
            cell(std::to_string(left.removed_without_text.size())) +
            cell(std::to_string(r.measures().depth)) + cell(findings, true) +
@@ -209,7 +211,8 @@ std::string HtmlReport::page(bool with_drawing) const {
   page += "<table id=\"functions\">\n<thead><tr>";
   for (const std::string_view column : kColumns) {
     const bool textual =
-        column == "function" || column == "source" || column == "reduced" || column == "findings";
+        column == "function" || column == "source" || column == "unnamed" || column == "reduced" ||
+        column == "findings";
     page += std::string("<th data-type=\"") + (textual ? "text" : "number") + "\"" +
             (textual ? " class=\"text\"" : "") + ">" + std::string(column) + "</th>";
   }

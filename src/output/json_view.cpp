@@ -4,6 +4,8 @@
 
 #include "io/native_writer.h"
 #include "output/json_writer.h"
+#include "output/prime_words.h"
+#include "primes/prime_line.h"
 #include "text/text.h"
 
 namespace {
@@ -50,6 +52,110 @@ void write_tree(JsonWriter& json, const FunctionAnalysis& r, const std::vector<u
     for (const StructureTree::Child& c : tree.children(nodes[i])) {
       json.begin_object().key("role").string(role_words(c.role));
       json.key("node").number(uint64_t{number[c.node]}).end_object();
+    }
+    json.end_array().end_object();
+  }
+  json.end_array().end_object();
+}
+
+// A line of the prime decomposition as a JSON string: made whole, then
+// written escaped (the names it quotes hold quotes of their own).
+template <typename Write>
+void write_line_string(JsonWriter& json, Write write) {
+  StringSink sink;
+  BufferedWriter line(sink);
+  write(line);
+  line.flush();
+  json.string(sink.text());
+}
+
+void write_input_blocks(JsonWriter& json, const FunctionAnalysis& r,
+                        std::span<const uint32_t> blocks) {
+  json.begin_array();
+  for (const uint32_t b : blocks) json.string(b == 0 ? std::string_view("(end)") : r.block(b));
+  json.end_array();
+}
+
+// "primes": the prime decomposition, its measures, what the input rules
+// changed, the conditions folded, the tree and the causes; blocks by name.
+void write_primes(JsonWriter& json, const FunctionAnalysis& r) {
+  const PrimeDecomposition& d = r.primes();
+  const auto name = [&](uint32_t analysed) { return r.prime_block_name(analysed); };
+  json.key("primes").begin_object();
+  json.key("text");
+  write_line_string(json, [&](BufferedWriter& out) { write_prime_line(d, out); });
+  json.key("anchored");
+  write_line_string(json,
+                    [&](BufferedWriter& out) { write_anchored_prime_line(d, r.blocks(), out); });
+  json.key("essential").number(d.essential);
+  json.key("cyclomatic").number(d.cyclomatic);
+  json.key("structured").boolean(d.structured());
+  json.key("named").boolean(d.named());
+  json.key("blocks").number(uint64_t{d.graph.vertex_count()});
+  json.key("arcs").number(uint64_t{d.graph.arc_count()});
+  json.key("notes").begin_array();
+  for (const PrimeNote& note : d.notes) {
+    json.begin_object().key("kind").string(note_key(note.kind));
+    json.key("blocks");
+    write_input_blocks(json, r, note.vertices);
+    json.key("arcs").begin_array();
+    for (const Arc& a : note.arcs) {
+      const uint32_t ends[] = {a.from, a.to};
+      write_input_blocks(json, r, ends);
+    }
+    json.end_array().end_object();
+  }
+  json.end_array();
+  json.key("conditions").begin_array();
+  for (const CompoundCondition& c : d.conditions) {
+    json.begin_object().key("blocks");
+    write_input_blocks(json, r, c.blocks);
+    json.end_object();
+  }
+  json.end_array();
+  json.key("tree").begin_object().key("root").number(uint64_t{d.root});
+  json.key("nodes").begin_array();
+  for (size_t id = 0; id < d.nodes.size(); ++id) {
+    const PrimeNode& n = d.nodes[id];
+    json.begin_object().key("id").number(uint64_t{id});
+    json.key("kind").string(n.kind == PrimeNodeKind::kP1         ? "P1"
+                            : n.kind == PrimeNodeKind::kSequence ? "sequence"
+                                                                 : "prime");
+    json.key("entry").string(name(n.entry)).key("exit").string(name(n.exit));
+    if (n.kind == PrimeNodeKind::kSequence) {
+      json.key("parts").begin_array();
+      for (const uint32_t part : d.parts(n)) json.number(uint64_t{part});
+      json.end_array();
+    } else if (n.kind == PrimeNodeKind::kPrime) {
+      json.key("name");
+      if (n.name == PrimeName::kUnnamed) {
+        json.null();
+      } else {
+        json.string(prime_head(n));
+      }
+      json.key("nodes").number(uint64_t{n.nodes}).key("arcs").number(uint64_t{n.arcs});
+      json.key("v").number(n.cyclomatic());
+      json.key("blocks").begin_array();
+      for (const uint32_t v : d.blocks(n)) json.string(name(v));
+      json.end_array().key("slots").begin_array();
+      for (const PrimeSlot& slot : d.slots(n)) {
+        json.begin_object().key("block").string(name(slot.block));
+        json.key("node").number(uint64_t{slot.node}).end_object();
+      }
+      json.end_array();
+    }
+    json.end_object();
+  }
+  json.end_array().end_object();
+  json.key("causes").begin_array();
+  for (const Cause& c : d.causes) {
+    json.begin_object().key("node").number(uint64_t{c.node});
+    json.key("kind").string(cause_key(c.kind)).key("words").string(cause_words(c.kind));
+    json.key("blocks").begin_array();
+    for (const uint32_t v : d.vertices(c)) json.string(name(v));
+    json.end_array().key("arcs").begin_array();
+    for (const PrimeArc& a : d.arcs(c)) {
+      json.begin_array().string(name(a.from)).string(name(a.to)).end_array();
     }
     json.end_array().end_object();
   }
@@ -118,7 +224,7 @@ void JsonView::function(const FunctionAnalysis& r, const Judgement& /*judgement*
   json.key("remaining_arcs").number(uint64_t{left.arc_count});
   const PassMeasures& m = r.measures();
   json.key("cyclomatic").number(m.cyclomatic);
-  json.key("essential").number(m.essential);
+  json.key("left_cyclomatic").number(m.left_cyclomatic);
   json.key("depth").number(uint64_t{m.depth});
 
   const std::vector<uint32_t>& nodes = left.nodes;
@@ -128,6 +234,7 @@ void JsonView::function(const FunctionAnalysis& r, const Judgement& /*judgement*
   json.key("removed_without_text");
   write_vertices(json, left.removed_without_text);
   write_tree(json, r, nodes, number);
+  write_primes(json, r);
   if (settings_.native_in_json) json.key("native").string(native_text(r.graph()));
   json.end_object().end_line();
 }

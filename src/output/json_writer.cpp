@@ -3,54 +3,6 @@
 #include <cassert>
 #include <string>
 
-#include "output/text_escapes.h"
-
-void write_json_string(BufferedWriter& out, std::string_view text) {
-  static const char* const kHex = "0123456789abcdef";
-  out.write("\"");
-  size_t plain = 0;  // the start of the bytes written as they are
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
-    if (c >= 0x80) {
-      if (const size_t length = utf8_length(text, i); length != 0) {
-        i += length;
-        continue;
-      }
-    }
-    out.write(text.substr(plain, i - plain));
-    switch (c) {
-      case '"':
-        out.write("\\\"");
-        break;
-      case '\\':
-        out.write("\\\\");
-        break;
-      case '\n':
-        out.write("\\n");
-        break;
-      case '\t':
-        out.write("\\t");
-        break;
-      case '\r':
-        out.write("\\r");
-        break;
-      default:
-        if (c >= 0x80) {
-          out.write("\\ufffd");
-        } else {
-          const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-          out.write(std::string_view(escape, sizeof escape));
-        }
-    }
-    plain = ++i;
-  }
-  out.write(text.substr(plain));
-  out.write("\"");
-}
 
 void JsonWriter::separate() {
   if (after_key_) {

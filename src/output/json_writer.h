@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
-
-/// `text` as a JSON string, quotes included: '"', '\\' and the control
-/// characters escaped, UTF-8 written as it is, and each byte that is no part
-/// of valid UTF-8 written as U+FFFD, so that the document is valid JSON
-/// whatever the names in the input hold.
-void write_json_string(BufferedWriter& out, std::string_view text);
+#include "io/json_string.h"
 
 /// Writes one JSON value at a time into a stream, putting the commas and
 /// colons where they go: inside an object each value follows its key(),

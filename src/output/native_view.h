@@ -8,6 +8,7 @@
 class NativeView : public FunctionView {
  public:
   explicit NativeView(BufferedWriter& out) : out_(out) {}
+  ResultParts reads() const override { return {.structure = true, .primes = false}; }
   void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:

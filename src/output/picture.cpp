@@ -3,25 +3,11 @@
 #include <vector>
 
 #include "output/display_name.h"
+#include "output/prime_picture.h"
 #include "output/structure_words.h"
+#include "output/text_escapes.h"
 
 namespace {
-
-// A DOT string, quotes included.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string vertex_id(uint32_t v) { return "v" + std::to_string(v); }
 
@@ -69,18 +55,18 @@ void write_picture(const FunctionAnalysis& r, BufferedWriter& out) {
     if (const std::string lines = shown_lines(r.lines_of(v)); !lines.empty()) text += "\n" + lines;
     const std::string attributes =
         removed
-            ? "label=" + quoted(text + "\n(removed)") + ", style=dashed, color=red, fontcolor=red"
-            : "label=" + quoted(text) + (v == 1 ? ", peripheries=2" : "");
+            ? "label=" + dot_string(text + "\n(removed)") + ", style=dashed, color=red, fontcolor=red"
+            : "label=" + dot_string(text) + (v == 1 ? ", peripheries=2" : "");
     out.write("  " + vertex_id(v) + " [" + attributes + "];\n");
   };
 
-  out.write("digraph " + quoted(r.title()) + " {\n");
+  out.write("digraph " + dot_string(r.title()) + " {\n");
   out.write("  graph [fontname=\"Helvetica\", fontsize=10, labeljust=l];\n");
   // A legend, since labels on the arcs left would cost the layout dearly.
   std::string legend(r.title());
   if (!left.reduced()) legend += "\nred: the arcs the decomposition left";
   if (!left.removed_without_text.empty()) legend += "\ndashed: blocks the expression leaves out";
-  out.write("  label=" + quoted(legend) + ";\n  labelloc=t;\n");
+  out.write("  label=" + dot_string(legend) + ";\n  labelloc=t;\n");
   out.write("  node [shape=box, fontname=\"Helvetica\", fontsize=10];\n");
   out.write("  edge [fontname=\"Helvetica\", fontsize=9];\n");
 
@@ -116,7 +102,7 @@ void write_picture(const FunctionAnalysis& r, BufferedWriter& out) {
       }
       if (node.kind != StructureKind::kAlone) {
         out.write("  subgraph cluster_" + std::to_string(++clusters) + " {\n");
-        out.write("  label=" + quoted((id == roots[i] ? prefix : "") + node_words(r, id)) + ";\n");
+        out.write("  label=" + dot_string((id == roots[i] ? prefix : "") + node_words(r, id)) + ";\n");
         stack.push_back(kClose);
       }
       const std::vector<StructureTree::Child> row = row_of(tree, id, parents);
@@ -143,4 +129,12 @@ std::string picture_of(const FunctionAnalysis& result) {
   write_picture(result, out);
   out.flush();
   return sink.text();
+}
+
+void DotView::function(const FunctionAnalysis& result, const Judgement& /*judgement*/) {
+  if (primes_) {
+    write_prime_picture(result, out_);
+  } else {
+    write_picture(result, out_);
+  }
 }

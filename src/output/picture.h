@@ -25,14 +25,15 @@ void write_picture(const FunctionAnalysis& result, BufferedWriter& out);
 /// The same picture, as a string.
 std::string picture_of(const FunctionAnalysis& result);
 
-/// --dot: the picture of each function, one digraph after another.
+/// --dot: the picture of each function, one digraph after another; with
+/// `primes`, the prime decomposition's (prime_picture.h).
 class DotView : public FunctionView {
  public:
-  explicit DotView(BufferedWriter& out) : out_(out) {}
-  void function(const FunctionAnalysis& result, const Judgement& /*judgement*/) override {
-    write_picture(result, out_);
-  }
+  DotView(BufferedWriter& out, bool primes) : out_(out), primes_(primes) {}
+  ResultParts reads() const override { return {.structure = !primes_, .primes = primes_}; }
+  void function(const FunctionAnalysis& result, const Judgement& judgement) override;
 
  private:
   BufferedWriter& out_;
+  bool primes_;
 };

@@ -1,5 +1,6 @@
 #include "output/sarif_view.h"
 
+#include <array>
 #include <string>
 
 #include "analysis/graph_hash.h"
@@ -65,6 +66,7 @@ void SarifView::function(const FunctionAnalysis& r, const Judgement& judgement) 
   const bool located = r.location().known();
   const std::string_view file = located ? r.location().file : std::string_view(r.file());
   const std::string digest = graph_hash(r.graph());
+  std::array<size_t, kRules.size()> seen{};
   for (const Finding& f : judgement.findings) {
     const RuleEntry& rule = rule_entry(f.rule);
     const Level level = f.fails && !judgement.excused ? Level::kError
@@ -81,21 +83,34 @@ void SarifView::function(const FunctionAnalysis& r, const Judgement& judgement) 
     json_.key("fullyQualifiedName").string(r.title()).key("kind").string("function");
     json_.end_object().end_array();
     json_.end_object().end_array();
-    if (!f.blocks.empty() && !r.lines().empty()) {
+    // The blocks where they are, then each arc where it leaves.
+    if ((!f.blocks.empty() || !f.arcs.empty()) && !r.lines().empty()) {
       json_.key("relatedLocations").begin_array();
       uint64_t id = 0;
-      for (const uint32_t v : f.blocks) {
+      const auto related = [&](uint32_t v, std::string_view message) {
         const SourceLines lines = r.lines_of(v);
-        if (!lines.known()) continue;
+        if (!lines.known()) return;
         json_.begin_object().key("id").number(id++);
         write_physical(json_, lines.file, lines);
-        write_text_object(json_, "message", r.block(v));
+        write_text_object(json_, "message", message);
         json_.end_object();
+      };
+      for (const uint32_t v : f.blocks) related(v, r.block(v));
+      for (const Arc& a : f.arcs) {
+        if (a.from == 0) continue;
+        related(a.from, "arc " + std::string(r.block(a.from)) + " -> " +
+                            (a.to == 0 ? std::string("(end)") : std::string(r.block(a.to))));
       }
       json_.end_array();
     }
+    // Stable while the graph is: its digest, the rule, and which of the
+    // rule's findings in the function.
+    const size_t same_rule = seen[static_cast<size_t>(f.rule)]++;
     json_.key("partialFingerprints").begin_object();
-    json_.key("functionGraph/v1").string(digest + ":" + std::string(rule.key)).end_object();
+    json_.key("functionGraph/v1")
+        .string(digest + ":" + std::string(rule.key) +
+                (same_rule == 0 ? "" : ":" + std::to_string(same_rule)))
+        .end_object();
     json_.end_object();
   }
 }

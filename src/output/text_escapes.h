@@ -17,11 +17,12 @@ std::string csv_field(std::string_view text);
 /// names in the input hold.
 std::string xml_text(std::string_view text);
 
+/// A DOT string, quotes included: quotes and backslashes escaped, a line
+/// break the "\n" that Graphviz draws as one.
+std::string dot_string(std::string_view text);
+
 /// A URI reference for a file's path: relative paths stay relative, an
 /// absolute one becomes a file:// URI, and every byte outside the
 /// unreserved characters and "/" is percent-encoded.
 std::string file_uri(std::string_view path);
 
-/// The length of the UTF-8 sequence that starts at text[i], or 0 when none
-/// does: overlong forms, surrogates and values above U+10FFFF are no UTF-8.
-size_t utf8_length(std::string_view text, size_t i);

@@ -4,23 +4,24 @@
 #include <utility>
 
 #include "output/display_name.h"
+#include "output/prime_tree_lines.h"
 #include "output/structure_words.h"
 
 namespace {
-
-// Levels of indentation, beyond which a line gives its depth in digits.
-constexpr size_t kDeepestIndent = 24;
 
 std::string numbers_line(const FunctionAnalysis& r, const ViewSettings& settings) {
   const PassMeasures& m = r.measures();
   const std::string where = shown_lines(r.location());
   std::string units;
   if (r.units().size() > 1) units = ", compiled in " + std::to_string(r.units().size()) + " units";
+  std::string pass = r.leftover().reduced()
+                         ? "reduced"
+                         : "not reduced, v(G) left " + std::to_string(m.left_cyclomatic);
   return function_title(r, settings) + (where.empty() ? "" : " (" + where + ")") + units + ": " +
          std::to_string(r.vertices()) + " blocks, " + std::to_string(r.arcs()) + " arcs, v(G) " +
-         std::to_string(m.cyclomatic) + ", " +
-         (r.leftover().reduced() ? "reduced" : "not reduced") + ", essential complexity " +
-         std::to_string(m.essential) + ", depth " + std::to_string(m.depth) + "\n";
+         std::to_string(m.cyclomatic) + ", essential complexity " +
+         std::to_string(r.primes().essential) + "; single pass: " + pass + ", depth " +
+         std::to_string(m.depth) + "\n";
 }
 
 // Writes subtrees, marking a node met more than once where it is first
@@ -43,12 +44,7 @@ class SubtreeWriter {
     while (!stack.empty()) {
       Line line = std::move(stack.back());
       stack.pop_back();
-      // Deep trees are indented up to a point, and their depth given in
-      // digits beyond it, so that every line costs the same: the view stays
-      // linear in the graph however deep the nesting.
-      std::string text(2 * std::min(line.depth, kDeepestIndent), ' ');
-      if (line.depth > kDeepestIndent) text += "[" + std::to_string(line.depth) + "] ";
-      text += line.label;
+      std::string text = indentation(line.depth) + line.label;
       if (mark_[line.node] != 0) {
         out_.write(text + "#" + std::to_string(mark_[line.node]) + " again\n");
         continue;
@@ -133,4 +129,5 @@ void TreeView::function(const FunctionAnalysis& r, const Judgement& /*judgement*
   }
   if (!left.removed_without_text.empty())
     out_.write("removed without text: " + block_list(r, left.removed_without_text) + "\n");
+  write_prime_tree(r, out_);
 }

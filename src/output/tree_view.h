@@ -18,8 +18,9 @@
 /// view stays linear in the graph. When the pass left arcs, the lines after
 /// the tree list the parts it left, numbered, each with the structure it
 /// stands for, then the arcs between them by those numbers, with the input
-/// arcs they came from; then the blocks removed without text. Functions are
-/// separated by an empty line.
+/// arcs they came from; then the blocks removed without text; then the prime
+/// decomposition (prime_tree_lines.h). Functions are separated by an empty
+/// line.
 class TreeView : public FunctionView {
  public:
   TreeView(BufferedWriter& out, const ViewSettings& settings) : out_(out), settings_(settings) {}

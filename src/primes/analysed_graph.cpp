@@ -55,6 +55,42 @@ void append_arcs(const ArcLists& arcs, const std::vector<uint32_t>& extra, uint3
   }
 }
 
+// `g` with a loop head before each vertex `head_before` marks: the head
+// takes every arc into its vertex and leads to it and to the stop; the
+// vertices after it are renumbered, in block order still.
+AnalysedGraph with_loop_heads(const AnalysedGraph& g, const std::vector<uint8_t>& head_before,
+                              uint32_t heads, PrimeWork& work) {
+  const uint32_t n = g.vertex_count();
+  std::vector<uint32_t> id(n), entered(n);  // a vertex's number, and where arcs into it go
+  AnalysedGraph out;
+  out.origins.reserve(size_t{n} + heads);
+  for (uint32_t v = 0; v < n; ++v) {
+    if (v < head_before.size() && head_before[v]) {
+      entered[v] = static_cast<uint32_t>(out.origins.size());
+      out.origins.push_back({VertexSource::kLoopHead, g.origins[v].block, 0});
+    }
+    id[v] = static_cast<uint32_t>(out.origins.size());
+    if (v >= head_before.size() || !head_before[v]) entered[v] = id[v];
+    out.origins.push_back(g.origins[v]);
+  }
+  out.start = 0;
+  out.stop = id[g.stop];
+  ArcLists& lists = out.successors;
+  lists.first.reserve(size_t{n} + heads + 1);
+  lists.heads.reserve(g.arc_count() + 2 * size_t{heads});
+  for (uint32_t v = 0; v < n; ++v) {
+    if (id[v] != entered[v]) {
+      lists.heads.push_back(id[v]);
+      lists.heads.push_back(out.stop);
+      lists.first.push_back(static_cast<uint32_t>(lists.heads.size()));
+    }
+    for (const uint32_t w : g.successors.of(v)) lists.heads.push_back(entered[w]);
+    lists.first.push_back(static_cast<uint32_t>(lists.heads.size()));
+    work.add(g.successors.degree(v) + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
@@ -154,6 +190,8 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   }
   entry[parts.component[0]] = 0;                    // the start enters its own component
   std::vector<uint32_t> extra(split_count, kNone);  // an arc appended to a vertex's list
+  std::vector<uint8_t> loop_head(split_count, 0);   // a decision that gets a test before it
+  uint32_t heads = 0;
   std::vector<uint32_t> loop_note(parts.count, kNone);
   std::vector<PrimeNote> loops;
   for (uint32_t v = 0; v < split_count; ++v) {
@@ -165,7 +203,15 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
       loops.push_back({NoteKind::kClosedLoopOpened,
                        {g.origins[entry[c]].block},
                        {{static_cast<uint16_t>(g.origins[entry[c]].block), stop_block}}});
-      extra[entry[c]] = g.stop;
+      // An arc from a decision would make a third way out of it, and the
+      // loop a prime of its own; a test before the decision keeps it a
+      // while loop around the decision.
+      if (arcs.degree(entry[c]) >= 2) {
+        loop_head[entry[c]] = 1;
+        ++heads;
+      } else {
+        extra[entry[c]] = g.stop;
+      }
     }
     // Halves of one block lie in one loop, body first: the block once.
     if (v != entry[c] && g.origins[v].source != VertexSource::kTest &&
@@ -186,6 +232,7 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
     append_arcs(arcs, extra, count, g.successors);
   }
   work.add(count + g.successors.heads.size());
+  if (heads != 0) g = with_loop_heads(g, loop_head, heads, work);
 
   if (!dropped.vertices.empty()) notes.push_back(std::move(dropped));
   if (!split.vertices.empty()) notes.push_back(std::move(split));

@@ -16,6 +16,8 @@ enum class VertexSource : uint8_t {
                ///< arc into the block, the arc to itself too, and leads to the test
   kTest,       ///< the test half of such a block: it keeps the block's out-arcs
   kCondition,  ///< a folded compound condition: a chain of decisions that became one
+  kLoopHead,   ///< the test put before a decision that enters a loop that never exits:
+               ///< it takes every arc into the block, and leads to it and to the stop
   kEnd,        ///< the fresh end "(end)" that several blocks without successors feed
 };
 
@@ -23,7 +25,8 @@ enum class VertexSource : uint8_t {
 struct VertexOrigin {
   VertexSource source = VertexSource::kBlock;
   /// The input block (1-based): the block itself, the block split in two,
-  /// or a folded condition's first block. 0 for the fresh end.
+  /// the block a loop head stands before, or a folded condition's first
+  /// block. 0 for the fresh end.
   uint32_t block = 0;
   /// For kCondition, the condition's index in PrimeDecomposition::conditions.
   uint32_t condition = 0;
@@ -34,8 +37,8 @@ struct VertexOrigin {
 /// vertex 0 (input block 1, or its body half), the stop has no successors,
 /// every vertex lies on a path from the start to the stop, and no arc is
 /// repeated or leads from a vertex to itself. Vertices are numbered in block
-/// order: by input block, a body before its test, a folded condition where
-/// its first block was, the fresh end last.
+/// order: by input block, a body before its test, a loop head before its
+/// block, a folded condition where its first block was, the fresh end last.
 struct AnalysedGraph {
   ArcLists successors;                ///< each vertex's out-arcs, in input order
   std::vector<VertexOrigin> origins;  ///< one per vertex
@@ -71,7 +74,11 @@ enum class NoteKind : uint8_t {
   /// successors: `vertices` are its blocks, its entry first (the start if
   /// the loop holds it, else the first block in block order that an arc
   /// from outside enters), and `arcs` holds the arc added from the entry to
-  /// the stop, whose head is the stop's block or 0 for the fresh end.
+  /// the stop, whose head is the stop's block or 0 for the fresh end. An
+  /// entry with one successor becomes the loop's test; an entry that is a
+  /// decision (`for (;;) { if ... }`) gets a fresh test before it, a loop
+  /// head, from which the arc leaves, so that either way the loop reads as
+  /// `while (true)`.
   kClosedLoopOpened,
 };
 
@@ -87,6 +94,7 @@ struct PrimeNote {
 /// without any) feed a fresh end, and each loop that never exits gets one
 /// arc from its entry to the stop. Every input gives a flowgraph; every rule
 /// that changed the graph appends a note, in the order above. O(n + m): a
-/// few passes over the blocks and arcs, and Tarjan's strong components.
+/// few passes over the blocks and arcs, Tarjan's strong components, and one
+/// renumbering pass when loop heads are put in.
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
                                 PrimeWork& work);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "io/json_string.h"
+
 namespace {
 
 void write_number(BufferedWriter& out, uint64_t value) {
@@ -20,78 +22,6 @@ bool plain_name(std::string_view name) {
     if (!ok) return false;
   }
   return true;
-}
-
-// The length of the UTF-8 sequence at text[i], or 0 when none starts there
-// (overlong forms, surrogates and values above U+10FFFF are none).
-size_t utf8_length(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char c = byte(i);
-  size_t length = 0;
-  uint32_t value = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-    value = c & 0x1Fu;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    value = c & 0x0Fu;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    value = c & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    value = value << 6 | (byte(i + k) & 0x3Fu);
-  }
-  if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-      (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
-}
-
-// A JSON string that is valid whatever the bytes: '"', '\' and control
-// characters escaped, UTF-8 as it is, any other byte as U+FFFD.
-void write_quoted(BufferedWriter& out, std::string_view text) {
-  static const char* const kHex = "0123456789abcdef";
-  out.write("\"");
-  size_t plain = 0;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
-    if (c >= 0x80) {
-      if (const size_t length = utf8_length(text, i); length != 0) {
-        i += length;
-        continue;
-      }
-    }
-    out.write(text.substr(plain, i - plain));
-    if (c == '"') {
-      out.write("\\\"");
-    } else if (c == '\\') {
-      out.write("\\\\");
-    } else if (c == '\n') {
-      out.write("\\n");
-    } else if (c == '\t') {
-      out.write("\\t");
-    } else if (c == '\r') {
-      out.write("\\r");
-    } else if (c >= 0x80) {
-      out.write("\\ufffd");
-    } else {
-      const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-      out.write(std::string_view(escape, sizeof escape));
-    }
-    plain = ++i;
-  }
-  out.write(text.substr(plain));
-  out.write("\"");
 }
 
 class LineWriter {
@@ -214,7 +144,7 @@ class LineWriter {
     if (plain_name(name)) {
       out_.write(name);
     } else {
-      write_quoted(out_, name);
+      write_json_string(out_, name);
     }
   }
 

@@ -103,6 +103,15 @@ class Checker {
            g.origins[v - 1].block != o.block)) {
         problem() << "the test half " << v << " does not follow its body";
       }
+      if (o.source == VertexSource::kLoopHead &&
+          (v + 1 == n || g.origins[v + 1].block != o.block ||
+           (g.origins[v + 1].source != VertexSource::kBlock &&
+            g.origins[v + 1].source != VertexSource::kBody &&
+            g.origins[v + 1].source != VertexSource::kCondition) ||
+           g.successors.degree(v) != 2 || g.successors.of(v)[0] != v + 1 ||
+           g.successors.of(v)[1] != g.stop)) {
+        problem() << "the loop head " << v << " does not lead to its block and the stop";
+      }
       if (o.source == VertexSource::kCondition &&
           (o.condition >= d_.conditions.size() || d_.conditions[o.condition].vertex != v)) {
         problem() << "vertex " << v << " names no folded condition";
@@ -175,6 +184,13 @@ class Checker {
     arcs += sinks + (note(NoteKind::kStartWithoutSuccessors) != nullptr ? 1 : 0);
     for (const PrimeNote& p : d_.notes) {
       if (p.kind == NoteKind::kClosedLoopOpened) ++arcs;
+    }
+    // A loop head is a vertex more, and its arc to its block one more.
+    for (const VertexOrigin& o : d_.graph.origins) {
+      if (o.source == VertexSource::kLoopHead) {
+        ++vertices;
+        ++arcs;
+      }
     }
     for (const CompoundCondition& c : d_.conditions) {
       vertices -= c.blocks.size() - 1;
