@@ -55,6 +55,53 @@ void append_arcs(const ArcLists& arcs, const std::vector<uint32_t>& extra, uint3
   }
 }
 
+// A loop that never exits reads as `while (true)` around it. When its entry
+// is a decision, an arc from the entry to the stop would make it a decision
+// of three ways and the loop unstructured: `for (;;) { if (a) x; else y; }`
+// would be a prime of five blocks. Such an entry is split as a block with an
+// arc to itself is: its first half takes every arc into it and leads to the
+// second, which keeps its arcs out, and to the stop. Builds g.successors and
+// renumbers g's vertices when some entry was split; false when none was.
+bool split_decisions(const ArcLists& arcs, const std::vector<uint32_t>& extra, AnalysedGraph& g,
+                     PrimeWork& work) {
+  const uint32_t before = arcs.vertex_count();
+  const uint32_t count = static_cast<uint32_t>(g.origins.size());  // the fresh end too, if any
+  std::vector<uint32_t> id(count);
+  uint32_t next = 0;
+  for (uint32_t v = 0; v < count; ++v) {
+    id[v] = next++;
+    if (v < before && extra[v] != kNone && extra[v] == g.stop && arcs.degree(v) >= 2) ++next;
+  }
+  if (next == count) return false;
+  std::vector<VertexOrigin> origins;
+  origins.reserve(next);
+  ArcLists& out = g.successors;
+  out.first.assign(1, 0);
+  out.heads.reserve(arcs.heads.size() + 2 * (next - count) + before);
+  const uint32_t stop = id[g.stop];
+  for (uint32_t v = 0; v < count; ++v) {
+    const bool split = id[v] + 1 < (v + 1 < count ? id[v + 1] : next);
+    if (split) {
+      origins.push_back({VertexSource::kBody, g.origins[v].block, 0});
+      origins.push_back({VertexSource::kTest, g.origins[v].block, 0});
+      out.heads.push_back(id[v] + 1);
+      out.heads.push_back(stop);
+      out.first.push_back(static_cast<uint32_t>(out.heads.size()));
+    } else {
+      origins.push_back(g.origins[v]);
+    }
+    if (v < before) {
+      for (const uint32_t w : arcs.of(v)) out.heads.push_back(id[w]);
+      if (extra[v] != kNone && !split) out.heads.push_back(id[extra[v]]);
+    }
+    out.first.push_back(static_cast<uint32_t>(out.heads.size()));
+  }
+  work.add(2 * size_t{next} + out.heads.size());
+  g.origins = std::move(origins);
+  g.stop = stop;
+  return true;
+}
+
 }  // namespace
 
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
@@ -182,7 +229,7 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   const uint32_t count = static_cast<uint32_t>(g.origins.size());
   if (!fresh_end && loops.empty()) {
     g.successors = std::move(arcs);
-  } else {
+  } else if (!split_decisions(arcs, extra, g, work)) {
     append_arcs(arcs, extra, count, g.successors);
   }
   work.add(count + g.successors.heads.size());

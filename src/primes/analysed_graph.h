@@ -13,8 +13,12 @@
 enum class VertexSource : uint8_t {
   kBlock,      ///< an input block, as it is
   kBody,       ///< the body half of a block with an arc to itself: it takes every
-               ///< arc into the block, the arc to itself too, and leads to the test
-  kTest,       ///< the test half of such a block: it keeps the block's out-arcs
+               ///< arc into the block, the arc to itself too, and leads to the
+               ///< test; or the first half of a decision that enters a loop that
+               ///< never exits, which takes every arc in and leads to the second
+               ///< half and to the stop (a `while (true)` around the loop)
+  kTest,       ///< the test half of a block with an arc to itself: it keeps the
+               ///< block's out-arcs; or the second half of such a decision
   kCondition,  ///< a folded compound condition: a chain of decisions that became one
   kEnd,        ///< the fresh end "(end)" that several blocks without successors feed
 };
@@ -71,7 +75,11 @@ enum class NoteKind : uint8_t {
   /// successors: `vertices` are its blocks, its entry first (the start if
   /// the loop holds it, else the first block in block order that an arc
   /// from outside enters), and `arcs` holds the arc added from the entry to
-  /// the stop, whose head is the stop's block or 0 for the fresh end.
+  /// the stop, whose head is the stop's block or 0 for the fresh end. When
+  /// the entry is a decision, it is split in two first, as a block with an
+  /// arc to itself is, and the arc leaves from its first half: the loop
+  /// reads as `while (true)` around the decision, not as a decision of
+  /// three ways.
   kClosedLoopOpened,
 };
 
@@ -85,7 +93,8 @@ struct PrimeNote {
 /// unreachable blocks are dropped, a block with an arc to itself is split,
 /// repeated arcs are merged, several blocks without successors (or a start
 /// without any) feed a fresh end, and each loop that never exits gets one
-/// arc from its entry to the stop. Every input gives a flowgraph; every rule
+/// arc from its entry (the first half of it, when it is a decision) to the
+/// stop. Every input gives a flowgraph; every rule
 /// that changed the graph appends a note, in the order above. O(n + m): a
 /// few passes over the blocks and arcs, and Tarjan's strong components.
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,

@@ -176,6 +176,18 @@ class Checker {
     for (const PrimeNote& p : d_.notes) {
       if (p.kind == NoteKind::kClosedLoopOpened) ++arcs;
     }
+    // A loop's entry that is a decision is split like a block with an arc to
+    // itself: a vertex and an arc more.
+    size_t halves = 0;
+    for (const VertexOrigin& o : d_.graph.origins) {
+      if (o.source == VertexSource::kBody) ++halves;
+    }
+    if (halves < self.size()) {
+      problem() << "fewer body halves than blocks with an arc to themselves";
+    } else {
+      vertices += halves - self.size();
+      arcs += halves - self.size();
+    }
     for (const CompoundCondition& c : d_.conditions) {
       vertices -= c.blocks.size() - 1;
       arcs -= 2 * (c.blocks.size() - 1);
