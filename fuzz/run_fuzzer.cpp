@@ -313,7 +313,8 @@ void check_function(const FunctionAnalysis& r, size_t input_bytes) {
   check_view(
       "--summary",
       [&](BufferedWriter& out) {
-        SummaryView summary(out, settings, {.tab_separated = false, .sort = SummaryKey::kEssential, .top = 5});
+        SummaryView summary(out, settings,
+                            {.tab_separated = false, .sort = SummaryKey::kEssential, .top = 5});
         summary.function(r, {});
         summary.finish();
       },

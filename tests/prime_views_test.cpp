@@ -46,12 +46,11 @@ const GoldenCase kGolden[] = {
     {"case_of_three", "5 1 2 1 3 1 4 2 5 3 5 4 5", "C3", 1},
     {"nesting_inside_a_sequence", "6 1 2 2 3 2 5 3 4 4 3 3 5 5 6", "P1; D0(D2); P1", 1},
     {"sequence_inside_a_loop", "5 1 2 2 3 3 4 3 1 4 1 1 5", "D2(P1; D0)", 1},
-    {"if_then_on_the_start_slot", "5 1 4 1 2 4 2 2 3 3 1 2 5", "D4(D0, P1)", 2,
-     "D4@1(D0@1, P1@3)"},
+    {"if_then_on_the_start_slot", "5 1 4 1 2 4 2 2 3 3 1 2 5", "D4(D0, P1)", 2, "D4@1(D0@1, P1@3)"},
     {"branch_into_a_loop", "4 1 2 1 3 2 3 3 2 3 4", "Prime[4,5]", 3},
     {"and_condition", "5 1 2 1 4 2 3 2 4 3 5 4 5", "Prime[5,6]", 3},
-    {"if_then_around_and_condition", "7 1 2 1 7 2 3 2 5 3 4 3 5 4 6 5 6 6 7",
-     "D0(Prime[5,6]; P1)", 4},
+    {"if_then_around_and_condition", "7 1 2 1 7 2 3 2 5 3 4 3 5 4 6 5 6 6 7", "D0(Prime[5,6]; P1)",
+     4},
     {"while_break_after_a_statement", "6 1 2 2 3 2 6 3 4 3 5 5 2 4 6", "P1; Prime[5,6]", 3},
     {"one_block_do_while", "4 1 2 2 3 3 3 3 4", "P2; D3", 1, "P2@1; D3@3"},
     {"two_labels_one_block", "5 1 2 1 2 1 3 2 4 3 4 4 5", "D1; P1", 1},
@@ -76,8 +75,8 @@ struct TreeText {
     if (!anchored) return "";
     const std::string entry = node["entry"];
     const bool plain = std::all_of(entry.begin(), entry.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || std::string("_.%$-").find(c) !=
-                                                                std::string::npos;
+      return std::isalnum(static_cast<unsigned char>(c)) ||
+             std::string("_.%$-").find(c) != std::string::npos;
     });
     return "@" + (plain && !entry.empty() ? entry : nlohmann::json(entry).dump());
   }
@@ -101,11 +100,10 @@ struct TreeText {
       }
       return line;
     }
-    const std::string head =
-        node["name"].is_null()
-            ? "Prime[" + std::to_string(node["nodes"].get<int>()) + "," +
-                  std::to_string(node["arcs"].get<int>()) + "]"
-            : node["name"].get<std::string>();
+    const std::string head = node["name"].is_null()
+                                 ? "Prime[" + std::to_string(node["nodes"].get<int>()) + "," +
+                                       std::to_string(node["arcs"].get<int>()) + "]"
+                                 : node["name"].get<std::string>();
     std::vector<size_t> slots;
     for (const nlohmann::json& slot : node["slots"]) slots.push_back(slot["node"]);
     std::vector<std::string> children;
@@ -200,11 +198,13 @@ INSTANTIATE_TEST_SUITE_P(Primes, PrimesGolden, testing::ValuesIn(kGolden),
 // recorded; not folded, the prime the compiler's blocks make.
 TEST(PrimesViews, CompoundConditionsFoldedByDefault) {
   const std::string and_condition = "5 1 2 1 4 2 3 2 4 3 5 4 5";
-  const std::vector<nlohmann::json> folded = json_lines(run_companion({"--json"}, and_condition).out);
+  const std::vector<nlohmann::json> folded =
+      json_lines(run_companion({"--json"}, and_condition).out);
   ASSERT_EQ(folded.size(), 1u);
   EXPECT_EQ(folded[0]["primes"]["text"], "D1");
   EXPECT_EQ(folded[0]["primes"]["essential"], 1);
-  EXPECT_EQ(folded[0]["primes"]["conditions"], nlohmann::json::parse(R"([{"blocks": ["1", "2"]}])"));
+  EXPECT_EQ(folded[0]["primes"]["conditions"],
+            nlohmann::json::parse(R"([{"blocks": ["1", "2"]}])"));
   EXPECT_EQ(run_companion({"--primes"}, and_condition).out, "D1@1\tev 1\n");
   EXPECT_EQ(run_companion({"--primes", "--no-fold-conditions"}, and_condition).out,
             "Prime[5,6]@1\tev 3\n");
@@ -232,9 +232,8 @@ TEST(PrimesViews, EveryFixtureFunctionsTreeGivesItsLines) {
 // The tree view names each unnamed prime's causes with their blocks and
 // arcs, and what the input rules changed.
 TEST(PrimesViews, TreeSaysWhyAndWhatChanged) {
-  const ProgramResult r =
-      run_companion({"--tree", "-F", "loop_break", "-F", "infinite_loop", "-F", "do_while",
-                     kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult r = run_companion({"--tree", "-F", "loop_break", "-F", "infinite_loop", "-F",
+                                         "do_while", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   const auto section = [&](const std::string& function) {
     const size_t start = r.out.find("primes: ", r.out.find(function + ": "));
@@ -255,7 +254,7 @@ TEST(PrimesViews, TreeSaysWhyAndWhatChanged) {
             "primes: P1@ENTRY; D2@\"bb 2\"(D1@\"bb 2\"; P1@\"bb 5\")\n"
             "  sequence at ENTRY\n"
             "    P1 at ENTRY\n"
-            "    D2, while, at the head of bb 2\n"
+            "    D2, while, at bb 2\n"
             "      at bb 2: sequence at bb 2\n"
             "        D1, if-then-else, at bb 2\n"
             "        P1 at bb 5\n"
@@ -263,8 +262,9 @@ TEST(PrimesViews, TreeSaysWhyAndWhatChanged) {
             "  note: a loop that never exits, given a way from its entry to the end: bb 2, bb 3, "
             "bb 4, bb 5; arcs bb 2 -> (end)\n");
   // gcc's one-block do-while: the block split into its body and its test.
-  EXPECT_NE(section("do_while").find("\n  note: blocks with an arc to themselves, each split into "
-                                     "a body and a test: bb 3\n"),
+  EXPECT_NE(section("do_while")
+                .find("\n  note: blocks with an arc to themselves, each split into "
+                      "a body and a test: bb 3\n"),
             std::string::npos)
       << section("do_while");
 }
@@ -272,9 +272,8 @@ TEST(PrimesViews, TreeSaysWhyAndWhatChanged) {
 // --dot --primes: the graph decomposed, one cluster a prime, Graphviz reads
 // it, each vertex once; the arcs of a cause red.
 TEST(PrimesViews, PictureHasAClusterAPrime) {
-  const ProgramResult r =
-      run_companion({"--dot", "--primes", "-F", "nested_loops", "-F", "loop_break",
-                     kFixtures + "functions.c.cfg.dot"});
+  const ProgramResult r = run_companion({"--dot", "--primes", "-F", "nested_loops", "-F",
+                                         "loop_break", kFixtures + "functions.c.cfg.dot"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
   CollectedFunctions read;
   read_dot(r.out, {}, read);

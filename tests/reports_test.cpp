@@ -78,7 +78,8 @@ TEST_F(Reports, ABaselineSparesWhatItHolds) {
   EXPECT_EQ(spared.err, "");
   // One more function: new to the baseline, it fails.
   // A while loop with a break after a statement.
-  const std::string loop = "digraph more { e -> h; h -> c; h -> x; c -> b; c -> d; d -> h; b -> x }\n";
+  const std::string loop =
+      "digraph more { e -> h; h -> c; h -> x; c -> b; c -> d; d -> h; b -> x }\n";
   const std::string more = write("more.dot", loop);
   const ProgramResult added =
       run_companion({"--baseline", baseline, "--max-essential=1", kDump, more});

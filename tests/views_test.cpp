@@ -29,18 +29,19 @@ TEST(TreeView, NamesStructuresRolesAndBlocks) {
   const ProgramResult r =
       run_companion({"--tree", "-F", "if_else", kFixtures + "functions.c.cfg.dot"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(structure_part(r.out),
-            "if_else: 7 blocks, 7 arcs, v(G) 2, essential complexity 1; single pass: reduced, depth 5\n"
-            "sequence at ENTRY\n"
-            "  first: statement ENTRY\n"
-            "  then: if-then-else at bb 2\n"
-            "    condition: statement bb 2\n"
-            "    branch: statement bb 3\n"
-            "    branch: statement bb 4\n"
-            "    join: sequence at bb 5\n"
-            "      first: statement bb 5\n"
-            "      then: statement bb 6\n"
-            "      then: statement EXIT\n");
+  EXPECT_EQ(
+      structure_part(r.out),
+      "if_else: 7 blocks, 7 arcs, v(G) 2, essential complexity 1; single pass: reduced, depth 5\n"
+      "sequence at ENTRY\n"
+      "  first: statement ENTRY\n"
+      "  then: if-then-else at bb 2\n"
+      "    condition: statement bb 2\n"
+      "    branch: statement bb 3\n"
+      "    branch: statement bb 4\n"
+      "    join: sequence at bb 5\n"
+      "      first: statement bb 5\n"
+      "      then: statement bb 6\n"
+      "      then: statement EXIT\n");
 }
 
 // What the pass could not take apart is said: the parts it left, each with
@@ -62,40 +63,42 @@ TEST(TreeView, SaysWhatWasLeft) {
   // folded into 2, which is left with an arc to itself and one out, both
   // the arcs of 4, and vertex 1 keeps none of it.
   const ProgramResult loop = run_companion({"--tree"}, "5 1 2 2 3 3 4 4 2 4 5");
-  EXPECT_EQ(structure_part(loop.out),
-            "-: 5 blocks, 5 arcs, v(G) 2, essential complexity 1; single pass: not reduced, v(G) left 2, "
-            "depth 1\n"
-            "statement 1\n"
-            "left: 3 arcs among 3 parts\n"
-            "  [1] 1, in the tree above\n"
-            "  [2] sequence at 2\n"
-            "    first: statement 2\n"
-            "    then: statement 3\n"
-            "    then: statement 4\n"
-            "  [3] statement 5\n"
-            "  [1] -> [2]\n"
-            "  [2] -> [2], from 4\n"
-            "  [2] -> [3], from 4\n");
+  EXPECT_EQ(
+      structure_part(loop.out),
+      "-: 5 blocks, 5 arcs, v(G) 2, essential complexity 1; single pass: not reduced, v(G) left 2, "
+      "depth 1\n"
+      "statement 1\n"
+      "left: 3 arcs among 3 parts\n"
+      "  [1] 1, in the tree above\n"
+      "  [2] sequence at 2\n"
+      "    first: statement 2\n"
+      "    then: statement 3\n"
+      "    then: statement 4\n"
+      "  [3] statement 5\n"
+      "  [1] -> [2]\n"
+      "  [2] -> [2], from 4\n"
+      "  [2] -> [3], from 4\n");
   // A part cut off from the entry: its essential complexity counts its own
   // blocks only, 2 arcs among 3 blocks.
   const ProgramResult cut_off = run_companion({"--tree"}, "6 1 2 2 6 2 5 3 5 4 5 5 4 5 3");
-  EXPECT_EQ(structure_part(cut_off.out),
-            "-: 6 blocks, 7 arcs, v(G) 3, essential complexity 1; single pass: not reduced, v(G) left 1, "
-            "depth 3\n"
-            "sequence at 1\n"
-            "  first: statement 1\n"
-            "  then: statement 2\n"
-            "  then: statement 6\n"
-            "left: 2 arcs among 3 parts\n"
-            "  [1] statement 3\n"
-            "  [2] statement 4\n"
-            "  [3] if-then-else at 5\n"
-            "    condition: #1 statement 5\n"
-            "    branch: statement 4\n"
-            "    branch: statement 3\n"
-            "    join: #1 again\n"
-            "  [3] -> [2], to a block the contraction removed\n"
-            "  [3] -> [1], to a block the contraction removed\n");
+  EXPECT_EQ(
+      structure_part(cut_off.out),
+      "-: 6 blocks, 7 arcs, v(G) 3, essential complexity 1; single pass: not reduced, v(G) left 1, "
+      "depth 3\n"
+      "sequence at 1\n"
+      "  first: statement 1\n"
+      "  then: statement 2\n"
+      "  then: statement 6\n"
+      "left: 2 arcs among 3 parts\n"
+      "  [1] statement 3\n"
+      "  [2] statement 4\n"
+      "  [3] if-then-else at 5\n"
+      "    condition: #1 statement 5\n"
+      "    branch: statement 4\n"
+      "    branch: statement 3\n"
+      "    join: #1 again\n"
+      "  [3] -> [2], to a block the contraction removed\n"
+      "  [3] -> [1], to a block the contraction removed\n");
 }
 
 // An if-then whose two successors lead to each other: the text takes for the
@@ -281,11 +284,12 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   // is unstructured, its largest unnamed prime of 5 blocks.
   const ProgramResult aligned =
       run_companion({"--summary", "-F", "if_else", "-F", "do_while", "-F", "loop_break", dump});
-  EXPECT_EQ(aligned.out,
-            "function    blocks  arcs  v(G)  ev     unnamed  reduced  left  dropped  depth  source\n"
-            "if_else          7     7     2   1           -      yes     0        0      5  -\n"
-            "do_while         6     6     2   1           -      yes     0        4      2  -\n"
-            "loop_break       9    10     3   3  Prime[5,6]       no     7        0      2  -\n");
+  EXPECT_EQ(
+      aligned.out,
+      "function    blocks  arcs  v(G)  ev     unnamed  reduced  left  dropped  depth  source\n"
+      "if_else          7     7     2   1           -      yes     0        0      5  -\n"
+      "do_while         6     6     2   1           -      yes     0        4      2  -\n"
+      "loop_break       9    10     3   3  Prime[5,6]       no     7        0      2  -\n");
   const ProgramResult tsv = run_companion({"--summary=tsv", "-F", "loop_break", dump});
   EXPECT_EQ(tsv.out,
             "function\tblocks\tarcs\tv(G)\tev\tunnamed\treduced\tleft\tdropped\tdepth\tsource\n"
@@ -297,7 +301,8 @@ TEST(SummaryView, OneRowPerFunctionAlignedOrTabSeparated) {
   EXPECT_EQ(run_companion({"--summary"}, graph).out,
             "function" + std::string(52, ' ') +
                 "  blocks  arcs  v(G)  ev  unnamed  reduced  left  dropped  depth  source\n" +
-                name.substr(0, 57) + "...       2     1     1   1        -      yes     0        0  "
+                name.substr(0, 57) +
+                "...       2     1     1   1        -      yes     0        0  "
                 "    2  -\n");
   EXPECT_EQ(run_companion({"--summary=tsv"}, graph).out,
             "function\tblocks\tarcs\tv(G)\tev\tunnamed\treduced\tleft\tdropped\tdepth\tsource\n" +
@@ -321,8 +326,7 @@ TEST(SummaryView, SortedAndCut) {
     return list;
   };
   EXPECT_EQ(names({"--summary", "--sort=ev", "--top=3"}), "loop_break early_return straight_line");
-  EXPECT_EQ(names({"--summary=tsv", "--sort", "v", "--top", "2"}),
-            "switch_case loop_break");
+  EXPECT_EQ(names({"--summary=tsv", "--sort", "v", "--top", "2"}), "switch_case loop_break");
   EXPECT_EQ(names({"--summary", "--sort=name", "--top=2"}), "do_while early_return");
   EXPECT_EQ(names({"--summary=tsv", "--sort=unnamed", "--top=2"}), "early_return loop_break");
   EXPECT_EQ(names({"--summary", "--top=1"}), "straight_line");
@@ -345,7 +349,8 @@ TEST(LineViews, NamesWithTabsAndLineBreaksStayOnTheirLine) {
             "a b c \t2\t1\t1\t1\t-\tyes\t0\t0\t2\t-\n"},
            {"--primes", "a b c \tP1@\"x\\ny\"\tev 1\n"},
            {"--tree",
-            "a b c : 2 blocks, 1 arcs, v(G) 1, essential complexity 1; single pass: reduced, depth 2\n"
+            "a b c : 2 blocks, 1 arcs, v(G) 1, essential complexity 1; single pass: reduced, depth "
+            "2\n"
             "sequence at x y\n  first: statement x y\n  then: statement q z\n"
             "primes: P1@\"x\\ny\"\n  P1 at x y\n"}}) {
     const ProgramResult r = run_companion({option}, dot);

@@ -41,17 +41,23 @@ std::vector<Finding> findings_of(const FunctionAnalysis& r, const Gates& gates) 
   if (!left.reduced()) {
     std::vector<uint32_t> parts;
     for (const Leftover::Part& part : left.parts) parts.push_back(part.vertex);
-    found.push_back({RuleId::kUnreduced, gates.fail_unreduced,
+    found.push_back({RuleId::kUnreduced,
+                     gates.fail_unreduced,
                      "not reduced: " + std::to_string(left.arc_count) + " arcs left among " +
                          blocks_words(r, parts),
-                     r.location(), std::move(parts), {}});
+                     r.location(),
+                     std::move(parts),
+                     {}});
   }
   if (!left.removed_without_text.empty()) {
     found.push_back(
-        {RuleId::kRemovedWithoutText, false,
+        {RuleId::kRemovedWithoutText,
+         false,
          std::to_string(left.removed_without_text.size()) +
              " blocks removed without text: " + blocks_words(r, left.removed_without_text),
-         r.lines_of(left.removed_without_text.front()), left.removed_without_text, {}});
+         r.lines_of(left.removed_without_text.front()),
+         left.removed_without_text,
+         {}});
   }
   for (const Cause& cause : primes.causes) {
     std::vector<uint32_t> blocks;
@@ -66,8 +72,8 @@ std::vector<Finding> findings_of(const FunctionAnalysis& r, const Gates& gates) 
     const PrimeNode& prime = primes.nodes[cause.node];
     const uint32_t entry = r.prime_block(prime.entry);
     found.push_back({RuleId::kUnstructured, false,
-                     prime_head(prime) + " at " + std::string(r.block(entry).substr(0, 80)) +
-                         ": " + std::string(cause_words(cause.kind)) +
+                     prime_head(prime) + " at " + std::string(r.block(entry).substr(0, 80)) + ": " +
+                         std::string(cause_words(cause.kind)) +
                          (blocks.empty() ? "" : ": " + blocks_words(r, blocks)),
                      r.lines_of(blocks.empty() ? entry : blocks.front()), std::move(blocks),
                      std::move(arcs)});

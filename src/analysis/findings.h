@@ -54,8 +54,7 @@ inline constexpr std::array<RuleEntry, 5> kRules = {{
      "Blocks the expression leaves out",
      "A contraction removed blocks whose text appears nowhere in the expression.", false,
      Level::kNote},
-    {RuleId::kUnstructured, "unstructured", "UnstructuredControlFlow",
-     "Unstructured control flow",
+    {RuleId::kUnstructured, "unstructured", "UnstructuredControlFlow", "Unstructured control flow",
      "A part of the function is a prime that is no sequence, decision, loop or case (a break, "
      "a jump into a loop or a decision, an early return shared by branches); the message says "
      "which, and the related locations the blocks and arcs that make it so.",

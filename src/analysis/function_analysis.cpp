@@ -28,9 +28,9 @@ FunctionAnalysis::FunctionAnalysis(std::string file, std::optional<std::string_v
       vertices_(graph.vertex_count),
       arcs_(graph.arcs.size()),
       structure_(parts.structure ? std::optional<Structure>(std::in_place, graph) : std::nullopt),
-      primes_(parts.primes ? std::optional<PrimeDecomposition>(
-                                 decompose_primes(graph, prime_options))
-                           : std::nullopt),
+      primes_(parts.primes
+                  ? std::optional<PrimeDecomposition>(decompose_primes(graph, prime_options))
+                  : std::nullopt),
       pass_(std::move(graph), memory, GraphEnd::kRelease,
             structure_ ? &structure_->tree : nullptr) {
   if (!structure_) return;
@@ -40,7 +40,7 @@ FunctionAnalysis::FunctionAnalysis(std::string file, std::optional<std::string_v
   s.measures.cyclomatic = static_cast<int64_t>(arcs()) - int64_t{vertices()} + 2;
   if (!s.leftover.reduced()) {
     s.measures.left_cyclomatic = static_cast<int64_t>(s.leftover.arc_count) -
-                           static_cast<int64_t>(s.leftover.parts.size()) + 2;
+                                 static_cast<int64_t>(s.leftover.parts.size()) + 2;
   }
   const std::span<const uint32_t> below_root(s.leftover.nodes.data(), s.leftover.first_part_node);
   s.measures.depth = s.tree.depth(s.root, below_root);

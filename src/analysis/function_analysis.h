@@ -112,9 +112,7 @@ class FunctionAnalysis {
   }
   /// The block that a vertex of the prime decomposition's graph stands
   /// for (the first of a folded condition), or 0 for its fresh end.
-  uint32_t prime_block(uint32_t analysed) const {
-    return primes().graph.origins[analysed].block;
-  }
+  uint32_t prime_block(uint32_t analysed) const { return primes().graph.origins[analysed].block; }
   /// That block's name, "(end)" for the fresh end.
   std::string_view prime_block_name(uint32_t analysed) const {
     const uint32_t b = prime_block(analysed);

@@ -112,8 +112,8 @@ void ResultPrinter::function(const std::string& file, FunctionGraph&& f,
   if (!filter_.chooses(file, name)) return;
   analyse(
       [&] {
-        auto result = std::make_unique<FunctionAnalysis>(file, std::move(f), memory_, parts_,
-                                                         prime_options_);
+        auto result =
+            std::make_unique<FunctionAnalysis>(file, std::move(f), memory_, parts_, prime_options_);
         result->set_units(units);
         return result;
       },
@@ -122,8 +122,9 @@ void ResultPrinter::function(const std::string& file, FunctionGraph&& f,
 
 void ResultPrinter::native_graph(const std::string& file, GraphData graph) {
   analyse(
-      [&] { return std::make_unique<FunctionAnalysis>(file, std::move(graph), memory_, parts_,
-                                                    prime_options_);
+      [&] {
+        return std::make_unique<FunctionAnalysis>(file, std::move(graph), memory_, parts_,
+                                                  prime_options_);
       },
       file, "graph");
 }

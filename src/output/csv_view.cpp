@@ -20,10 +20,10 @@ void write_record(BufferedWriter& out, const std::vector<std::string>& fields) {
 
 void CsvView::function(const FunctionAnalysis& r, const Judgement& judgement) {
   if (!header_written_) {
-    write_record(out_, {"file", "function", "source_file", "source_line", "blocks", "arcs",
-                        "cyclomatic", "essential", "largest_unnamed_prime", "reduced",
-                        "left_cyclomatic", "arcs_left", "removed_without_text", "depth", "fails",
-                        "findings"});
+    write_record(out_,
+                 {"file", "function", "source_file", "source_line", "blocks", "arcs", "cyclomatic",
+                  "essential", "largest_unnamed_prime", "reduced", "left_cyclomatic", "arcs_left",
+                  "removed_without_text", "depth", "fails", "findings"});
     header_written_ = true;
   }
   const Leftover& left = r.leftover();

@@ -99,9 +99,9 @@ constexpr std::string_view kScript = R"(
 })();
 )";
 
-constexpr std::string_view kColumns[] = {"function", "source", "blocks",  "arcs",  "v(G)",
-                                         "ev",       "unnamed", "reduced", "left",  "dropped",
-                                         "depth",    "findings"};
+constexpr std::string_view kColumns[] = {"function", "source",  "blocks",  "arcs",
+                                         "v(G)",     "ev",      "unnamed", "reduced",
+                                         "left",     "dropped", "depth",   "findings"};
 
 // JSON inside a script element, which must not end it early: every "<",
 // found only inside strings, becomes the escape JSON reads as the same.
@@ -210,9 +210,8 @@ std::string HtmlReport::page(bool with_drawing) const {
       "</label> <span id=\"count\"></span></p>\n";
   page += "<table id=\"functions\">\n<thead><tr>";
   for (const std::string_view column : kColumns) {
-    const bool textual =
-        column == "function" || column == "source" || column == "unnamed" || column == "reduced" ||
-        column == "findings";
+    const bool textual = column == "function" || column == "source" || column == "unnamed" ||
+                         column == "reduced" || column == "findings";
     page += std::string("<th data-type=\"") + (textual ? "text" : "number") + "\"" +
             (textual ? " class=\"text\"" : "") + ">" + std::string(column) + "</th>";
   }

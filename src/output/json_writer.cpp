@@ -3,7 +3,6 @@
 #include <cassert>
 #include <string>
 
-
 void JsonWriter::separate() {
   if (after_key_) {
     after_key_ = false;

@@ -54,9 +54,9 @@ void write_picture(const FunctionAnalysis& r, BufferedWriter& out) {
     std::string text(r.block(v));
     if (const std::string lines = shown_lines(r.lines_of(v)); !lines.empty()) text += "\n" + lines;
     const std::string attributes =
-        removed
-            ? "label=" + dot_string(text + "\n(removed)") + ", style=dashed, color=red, fontcolor=red"
-            : "label=" + dot_string(text) + (v == 1 ? ", peripheries=2" : "");
+        removed ? "label=" + dot_string(text + "\n(removed)") +
+                      ", style=dashed, color=red, fontcolor=red"
+                : "label=" + dot_string(text) + (v == 1 ? ", peripheries=2" : "");
     out.write("  " + vertex_id(v) + " [" + attributes + "];\n");
   };
 
@@ -102,7 +102,8 @@ void write_picture(const FunctionAnalysis& r, BufferedWriter& out) {
       }
       if (node.kind != StructureKind::kAlone) {
         out.write("  subgraph cluster_" + std::to_string(++clusters) + " {\n");
-        out.write("  label=" + dot_string((id == roots[i] ? prefix : "") + node_words(r, id)) + ";\n");
+        out.write("  label=" + dot_string((id == roots[i] ? prefix : "") + node_words(r, id)) +
+                  ";\n");
         stack.push_back(kClose);
       }
       const std::vector<StructureTree::Child> row = row_of(tree, id, parents);

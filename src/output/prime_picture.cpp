@@ -25,8 +25,6 @@ std::string vertex_label(const FunctionAnalysis& r, uint32_t v) {
       }
       return label;
     }
-    case VertexSource::kLoopHead:
-      return "(loop head)\n" + std::string(r.block(origin.block));
     case VertexSource::kBody:
     case VertexSource::kTest:
     case VertexSource::kBlock:
@@ -36,7 +34,11 @@ std::string vertex_label(const FunctionAnalysis& r, uint32_t v) {
   if (const std::string lines = shown_lines(r.lines_of(origin.block)); !lines.empty()) {
     label += "\n" + lines;
   }
-  if (origin.source == VertexSource::kBody) label += "\n(body)";
+  // The first half of a split block leads to the second alone, or, when
+  // the split opened a loop that never exits, to the stop too.
+  if (origin.source == VertexSource::kBody) {
+    label += d.graph.successors.degree(v) == 1 ? "\n(body)" : "\n(loop head)";
+  }
   if (origin.source == VertexSource::kTest) label += "\n(test)";
   return label;
 }
@@ -54,8 +56,8 @@ void write_prime_picture(const FunctionAnalysis& r, BufferedWriter& out) {
 
   out.write("digraph " + dot_string(r.title()) + " {\n");
   out.write("  graph [fontname=\"Helvetica\", fontsize=10, labeljust=l];\n");
-  std::string legend = std::string(r.title()) + "\nprimes: essential complexity " +
-                       std::to_string(d.essential);
+  std::string legend =
+      std::string(r.title()) + "\nprimes: essential complexity " + std::to_string(d.essential);
   if (!d.causes.empty()) legend += "\nred: the arcs that make a prime unstructured";
   out.write("  label=" + dot_string(legend) + ";\n  labelloc=t;\n");
   out.write("  node [shape=box, fontname=\"Helvetica\", fontsize=10];\n");

@@ -90,7 +90,8 @@ void write_prime_tree(const FunctionAnalysis& r, BufferedWriter& out) {
           below.push_back({parts[run_start], line.depth + 1, ""});
           continue;
         }
-        below.push_back({parts[run_start], line.depth + 1, "", static_cast<uint32_t>(i - run_start)});
+        below.push_back(
+            {parts[run_start], line.depth + 1, "", static_cast<uint32_t>(i - run_start)});
       }
       for (size_t i = below.size(); i-- > 0;) stack.push_back(std::move(below[i]));
       continue;
@@ -103,13 +104,13 @@ void write_prime_tree(const FunctionAnalysis& r, BufferedWriter& out) {
     const auto slots = d.slots(node);
     for (size_t i = slots.size(); i-- > 0;) {
       if (d.nodes[slots[i].node].kind == PrimeNodeKind::kP1) continue;
-      stack.push_back(
-          {slots[i].node, line.depth + 1, "at " + shown(r.prime_block_name(slots[i].block)) + ": "});
+      stack.push_back({slots[i].node, line.depth + 1,
+                       "at " + shown(r.prime_block_name(slots[i].block)) + ": "});
     }
   }
   for (const CompoundCondition& c : d.conditions) {
-    out.write("  condition folded at " + input_block(r, c.blocks.front()) +
-              ": " + input_blocks(r, c.blocks) + "\n");
+    out.write("  condition folded at " + input_block(r, c.blocks.front()) + ": " +
+              input_blocks(r, c.blocks) + "\n");
   }
   for (const PrimeNote& note : d.notes) {
     std::string line = "  note: " + std::string(note_words(note.kind));

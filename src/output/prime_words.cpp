@@ -37,9 +37,7 @@ std::string located_prime_block(const FunctionAnalysis& r, uint32_t analysed) {
   const uint32_t block = r.prime_block(analysed);
   if (block == 0) return "(end)";
   const std::string lines = shown_lines(r.lines_of(block));
-  const std::string head =
-      r.primes().graph.origins[analysed].source == VertexSource::kLoopHead ? "the head of " : "";
-  return head + shown(r.block(block)) + (lines.empty() ? "" : " (" + lines + ")");
+  return shown(r.block(block)) + (lines.empty() ? "" : " (" + lines + ")");
 }
 
 const PrimeNode* largest_unnamed_prime(const PrimeDecomposition& d) {

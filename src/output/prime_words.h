@@ -14,8 +14,8 @@
 std::string prime_kind_words(const PrimeNode& node);
 
 /// A vertex of the decomposed graph as the human views name it: its block,
-/// "(end)" for the fresh end, "the head of bb 2" for a loop head, with the
-/// block's lines when the input has them, "bb 6 (functions.c:12)".
+/// "(end)" for the fresh end, with the block's lines when the input has
+/// them, "bb 6 (functions.c:12)"; both halves of a split block by its name.
 std::string located_prime_block(const FunctionAnalysis& result, uint32_t analysed);
 
 /// The unnamed prime of most blocks (then arcs), earliest in the tree on a

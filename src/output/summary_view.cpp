@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kHeader = {
-    "function", "blocks", "arcs",    "v(G)",  "ev",    "unnamed",
-    "reduced",  "left",   "dropped", "depth", "source"};
+constexpr std::array<std::string_view, 11> kHeader = {"function", "blocks",  "arcs",    "v(G)",
+                                                      "ev",       "unnamed", "reduced", "left",
+                                                      "dropped",  "depth",   "source"};
 
 // The widest the aligned name column grows; a longer name is cut to it.
 constexpr size_t kMostNameColumn = 60;
@@ -20,11 +20,16 @@ struct KeyWord {
   SummaryKey key;
 };
 constexpr KeyWord kKeyWords[] = {
-    {"name", SummaryKey::kName},          {"blocks", SummaryKey::kBlocks},
-    {"arcs", SummaryKey::kArcs},          {"v", SummaryKey::kCyclomatic},
-    {"cyclomatic", SummaryKey::kCyclomatic}, {"ev", SummaryKey::kEssential},
-    {"essential", SummaryKey::kEssential}, {"unnamed", SummaryKey::kUnnamed},
-    {"left", SummaryKey::kLeft},          {"dropped", SummaryKey::kDropped},
+    {"name", SummaryKey::kName},
+    {"blocks", SummaryKey::kBlocks},
+    {"arcs", SummaryKey::kArcs},
+    {"v", SummaryKey::kCyclomatic},
+    {"cyclomatic", SummaryKey::kCyclomatic},
+    {"ev", SummaryKey::kEssential},
+    {"essential", SummaryKey::kEssential},
+    {"unnamed", SummaryKey::kUnnamed},
+    {"left", SummaryKey::kLeft},
+    {"dropped", SummaryKey::kDropped},
     {"depth", SummaryKey::kDepth},
 };
 
@@ -41,9 +46,15 @@ std::optional<SummaryKey> summary_key(std::string_view word) {
 }
 
 std::array<std::string, 9> SummaryView::Row::cells() const {
-  return {std::to_string(blocks),    std::to_string(arcs), std::to_string(cyclomatic),
-          std::to_string(essential), unnamed,              reduced ? "yes" : "no",
-          std::to_string(left),      std::to_string(dropped), std::to_string(depth)};
+  return {std::to_string(blocks),
+          std::to_string(arcs),
+          std::to_string(cyclomatic),
+          std::to_string(essential),
+          unnamed,
+          reduced ? "yes" : "no",
+          std::to_string(left),
+          std::to_string(dropped),
+          std::to_string(depth)};
 }
 
 void SummaryView::function(const FunctionAnalysis& r, const Judgement& /*judgement*/) {
@@ -127,7 +138,8 @@ void SummaryView::finish() {
   for (const Row& row : rows_) {
     width[0] = std::max(width[0], std::min(row.name.size(), kMostNameColumn));
     const auto cells = row.cells();
-    for (size_t i = 0; i < cells.size(); ++i) width[i + 1] = std::max(width[i + 1], cells[i].size());
+    for (size_t i = 0; i < cells.size(); ++i)
+      width[i + 1] = std::max(width[i + 1], cells[i].size());
   }
   // The name to the left, the numbers to the right, the source after them.
   const auto write_row = [&](std::string_view name, const auto& cells, std::string_view source) {

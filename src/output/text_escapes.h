@@ -25,4 +25,3 @@ std::string dot_string(std::string_view text);
 /// absolute one becomes a file:// URI, and every byte outside the
 /// unreserved characters and "/" is percent-encoded.
 std::string file_uri(std::string_view path);
-

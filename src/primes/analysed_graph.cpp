@@ -55,40 +55,51 @@ void append_arcs(const ArcLists& arcs, const std::vector<uint32_t>& extra, uint3
   }
 }
 
-// `g` with a loop head before each vertex `head_before` marks: the head
-// takes every arc into its vertex and leads to it and to the stop; the
-// vertices after it are renumbered, in block order still.
-AnalysedGraph with_loop_heads(const AnalysedGraph& g, const std::vector<uint8_t>& head_before,
-                              uint32_t heads, PrimeWork& work) {
-  const uint32_t n = g.vertex_count();
-  std::vector<uint32_t> id(n), entered(n);  // a vertex's number, and where arcs into it go
-  AnalysedGraph out;
-  out.origins.reserve(size_t{n} + heads);
-  for (uint32_t v = 0; v < n; ++v) {
-    if (v < head_before.size() && head_before[v]) {
-      entered[v] = static_cast<uint32_t>(out.origins.size());
-      out.origins.push_back({VertexSource::kLoopHead, g.origins[v].block, 0});
-    }
-    id[v] = static_cast<uint32_t>(out.origins.size());
-    if (v >= head_before.size() || !head_before[v]) entered[v] = id[v];
-    out.origins.push_back(g.origins[v]);
+// A loop that never exits reads as `while (true)` around it. When its entry
+// is a decision, an arc from the entry to the stop would make it a decision
+// of three ways and the loop unstructured: `for (;;) { if (a) x; else y; }`
+// would be a prime of five blocks. Such an entry is split as a block with an
+// arc to itself is: its first half takes every arc into it and leads to the
+// second, which keeps its arcs out, and to the stop. Builds g.successors and
+// renumbers g's vertices when some entry was split; false when none was.
+bool split_decisions(const ArcLists& arcs, const std::vector<uint32_t>& extra, AnalysedGraph& g,
+                     PrimeWork& work) {
+  const uint32_t before = arcs.vertex_count();
+  const uint32_t count = static_cast<uint32_t>(g.origins.size());  // the fresh end too, if any
+  std::vector<uint32_t> id(count);
+  uint32_t next = 0;
+  for (uint32_t v = 0; v < count; ++v) {
+    id[v] = next++;
+    if (v < before && extra[v] != kNone && extra[v] == g.stop && arcs.degree(v) >= 2) ++next;
   }
-  out.start = 0;
-  out.stop = id[g.stop];
-  ArcLists& lists = out.successors;
-  lists.first.reserve(size_t{n} + heads + 1);
-  lists.heads.reserve(g.arc_count() + 2 * size_t{heads});
-  for (uint32_t v = 0; v < n; ++v) {
-    if (id[v] != entered[v]) {
-      lists.heads.push_back(id[v]);
-      lists.heads.push_back(out.stop);
-      lists.first.push_back(static_cast<uint32_t>(lists.heads.size()));
+  if (next == count) return false;
+  std::vector<VertexOrigin> origins;
+  origins.reserve(next);
+  ArcLists& out = g.successors;
+  out.first.assign(1, 0);
+  out.heads.reserve(arcs.heads.size() + 2 * (next - count) + before);
+  const uint32_t stop = id[g.stop];
+  for (uint32_t v = 0; v < count; ++v) {
+    const bool split = id[v] + 1 < (v + 1 < count ? id[v + 1] : next);
+    if (split) {
+      origins.push_back({VertexSource::kBody, g.origins[v].block, 0});
+      origins.push_back({VertexSource::kTest, g.origins[v].block, 0});
+      out.heads.push_back(id[v] + 1);
+      out.heads.push_back(stop);
+      out.first.push_back(static_cast<uint32_t>(out.heads.size()));
+    } else {
+      origins.push_back(g.origins[v]);
     }
-    for (const uint32_t w : g.successors.of(v)) lists.heads.push_back(entered[w]);
-    lists.first.push_back(static_cast<uint32_t>(lists.heads.size()));
-    work.add(g.successors.degree(v) + 1);
+    if (v < before) {
+      for (const uint32_t w : arcs.of(v)) out.heads.push_back(id[w]);
+      if (extra[v] != kNone && !split) out.heads.push_back(id[extra[v]]);
+    }
+    out.first.push_back(static_cast<uint32_t>(out.heads.size()));
   }
-  return out;
+  work.add(2 * size_t{next} + out.heads.size());
+  g.origins = std::move(origins);
+  g.stop = stop;
+  return true;
 }
 
 }  // namespace
@@ -190,8 +201,6 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   }
   entry[parts.component[0]] = 0;                    // the start enters its own component
   std::vector<uint32_t> extra(split_count, kNone);  // an arc appended to a vertex's list
-  std::vector<uint8_t> loop_head(split_count, 0);   // a decision that gets a test before it
-  uint32_t heads = 0;
   std::vector<uint32_t> loop_note(parts.count, kNone);
   std::vector<PrimeNote> loops;
   for (uint32_t v = 0; v < split_count; ++v) {
@@ -203,15 +212,7 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
       loops.push_back({NoteKind::kClosedLoopOpened,
                        {g.origins[entry[c]].block},
                        {{static_cast<uint16_t>(g.origins[entry[c]].block), stop_block}}});
-      // An arc from a decision would make a third way out of it, and the
-      // loop a prime of its own; a test before the decision keeps it a
-      // while loop around the decision.
-      if (arcs.degree(entry[c]) >= 2) {
-        loop_head[entry[c]] = 1;
-        ++heads;
-      } else {
-        extra[entry[c]] = g.stop;
-      }
+      extra[entry[c]] = g.stop;
     }
     // Halves of one block lie in one loop, body first: the block once.
     if (v != entry[c] && g.origins[v].source != VertexSource::kTest &&
@@ -228,11 +229,10 @@ AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& 
   const uint32_t count = static_cast<uint32_t>(g.origins.size());
   if (!fresh_end && loops.empty()) {
     g.successors = std::move(arcs);
-  } else {
+  } else if (!split_decisions(arcs, extra, g, work)) {
     append_arcs(arcs, extra, count, g.successors);
   }
   work.add(count + g.successors.heads.size());
-  if (heads != 0) g = with_loop_heads(g, loop_head, heads, work);
 
   if (!dropped.vertices.empty()) notes.push_back(std::move(dropped));
   if (!split.vertices.empty()) notes.push_back(std::move(split));

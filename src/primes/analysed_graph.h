@@ -13,11 +13,13 @@
 enum class VertexSource : uint8_t {
   kBlock,      ///< an input block, as it is
   kBody,       ///< the body half of a block with an arc to itself: it takes every
-               ///< arc into the block, the arc to itself too, and leads to the test
-  kTest,       ///< the test half of such a block: it keeps the block's out-arcs
+               ///< arc into the block, the arc to itself too, and leads to the
+               ///< test; or the first half of a decision that enters a loop that
+               ///< never exits, which takes every arc in and leads to the second
+               ///< half and to the stop (a `while (true)` around the loop)
+  kTest,       ///< the test half of a block with an arc to itself: it keeps the
+               ///< block's out-arcs; or the second half of such a decision
   kCondition,  ///< a folded compound condition: a chain of decisions that became one
-  kLoopHead,   ///< the test put before a decision that enters a loop that never exits:
-               ///< it takes every arc into the block, and leads to it and to the stop
   kEnd,        ///< the fresh end "(end)" that several blocks without successors feed
 };
 
@@ -25,8 +27,7 @@ enum class VertexSource : uint8_t {
 struct VertexOrigin {
   VertexSource source = VertexSource::kBlock;
   /// The input block (1-based): the block itself, the block split in two,
-  /// the block a loop head stands before, or a folded condition's first
-  /// block. 0 for the fresh end.
+  /// or a folded condition's first block. 0 for the fresh end.
   uint32_t block = 0;
   /// For kCondition, the condition's index in PrimeDecomposition::conditions.
   uint32_t condition = 0;
@@ -37,8 +38,8 @@ struct VertexOrigin {
 /// vertex 0 (input block 1, or its body half), the stop has no successors,
 /// every vertex lies on a path from the start to the stop, and no arc is
 /// repeated or leads from a vertex to itself. Vertices are numbered in block
-/// order: by input block, a body before its test, a loop head before its
-/// block, a folded condition where its first block was, the fresh end last.
+/// order: by input block, a body before its test, a folded condition where
+/// its first block was, the fresh end last.
 struct AnalysedGraph {
   ArcLists successors;                ///< each vertex's out-arcs, in input order
   std::vector<VertexOrigin> origins;  ///< one per vertex
@@ -74,11 +75,11 @@ enum class NoteKind : uint8_t {
   /// successors: `vertices` are its blocks, its entry first (the start if
   /// the loop holds it, else the first block in block order that an arc
   /// from outside enters), and `arcs` holds the arc added from the entry to
-  /// the stop, whose head is the stop's block or 0 for the fresh end. An
-  /// entry with one successor becomes the loop's test; an entry that is a
-  /// decision (`for (;;) { if ... }`) gets a fresh test before it, a loop
-  /// head, from which the arc leaves, so that either way the loop reads as
-  /// `while (true)`.
+  /// the stop, whose head is the stop's block or 0 for the fresh end. When
+  /// the entry is a decision, it is split in two first, as a block with an
+  /// arc to itself is, and the arc leaves from its first half: the loop
+  /// reads as `while (true)` around the decision, not as a decision of
+  /// three ways.
   kClosedLoopOpened,
 };
 
@@ -92,9 +93,9 @@ struct PrimeNote {
 /// unreachable blocks are dropped, a block with an arc to itself is split,
 /// repeated arcs are merged, several blocks without successors (or a start
 /// without any) feed a fresh end, and each loop that never exits gets one
-/// arc from its entry to the stop. Every input gives a flowgraph; every rule
+/// arc from its entry (the first half of it, when it is a decision) to the
+/// stop. Every input gives a flowgraph; every rule
 /// that changed the graph appends a note, in the order above. O(n + m): a
-/// few passes over the blocks and arcs, Tarjan's strong components, and one
-/// renumbering pass when loop heads are put in.
+/// few passes over the blocks and arcs, and Tarjan's strong components.
 AnalysedGraph apply_input_rules(const GraphData& input, std::vector<PrimeNote>& notes,
                                 PrimeWork& work);

@@ -31,8 +31,6 @@ std::string listing(const GraphData& input) {
         return std::to_string(o.block) + "b";
       case VertexSource::kTest:
         return std::to_string(o.block) + "t";
-      case VertexSource::kLoopHead:
-        return std::to_string(o.block) + "h";
       default:
         return std::to_string(o.block);
     }
@@ -91,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "1: 3 2; 2: 3 e; 3: 2; e:; stop e | opened 2 3 2>0"},
         RuleCase{"closed_loop_at_the_start", graph(2, {{1, 2}, {2, 1}}),
                  "1: 2 e; 2: 1; e:; stop e | opened 1 2 1>0"},
-        // for (;;) { if (c) x; else y; }: the entry is a decision, and a
-        // test before it takes every arc in and leads out of the loop.
+        // for (;;) { if (a) x; else y; }: the entry decides, so the exit
+        // leaves from a half of its own, a while (true) around it.
         RuleCase{"closed_loop_entered_at_a_decision",
                  graph(5, {{1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {5, 2}}),
-                 "1: 2h; 2h: 2 e; 2: 3 4; 3: 5; 4: 5; 5: 2h; e:; stop e | opened 2 3 4 5 2>0"},
-        RuleCase{"closed_loop_at_a_decision_that_starts",
-                 graph(3, {{1, 2}, {1, 3}, {2, 1}, {3, 1}}),
-                 "1h: 1 e; 1: 2 3; 2: 1h; 3: 1h; e:; stop e | opened 1 2 3 1>0"},
+                 "1: 2b; 2b: 2t e; 2t: 3 4; 3: 5; 4: 5; 5: 2b; e:; stop e | opened 2 3 4 5 2>0"},
+        RuleCase{"closed_loop_entered_at_a_decision_with_a_sink",
+                 graph(5, {{1, 2}, {1, 5}, {2, 3}, {2, 4}, {3, 2}, {4, 2}}),
+                 "1: 2b 5; 2b: 2t 5; 2t: 3 4; 3: 2b; 4: 2b; 5:; stop 5 | opened 2 3 4 2>5"},
         RuleCase{"two_closed_loops_and_sinks",
                  graph(7, {{1, 2}, {1, 4}, {1, 6}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {1, 7}}),
                  "1: 2 4 6 7; 2: 3 e; 3: 2; 4: 5 e; 5: 4; 6: e; 7: e; e:; stop e | joined 6 7 | "

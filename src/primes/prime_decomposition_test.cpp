@@ -195,9 +195,7 @@ std::string canonical_tree(const PrimeDecomposition& d, const std::vector<uint32
       for (const uint32_t b : blocks) text += "." + std::to_string(b);
       return text;
     }
-    return std::to_string(old_of[o.block]) + (o.source == VertexSource::kTest       ? "t"
-                                              : o.source == VertexSource::kLoopHead ? "h"
-                                                                                    : "");
+    return std::to_string(old_of[o.block]) + (o.source == VertexSource::kTest ? "t" : "");
   };
   std::vector<std::string> form(d.nodes.size());
   for (uint32_t id = 0; id < d.nodes.size(); ++id) {

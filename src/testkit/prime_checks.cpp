@@ -103,15 +103,6 @@ class Checker {
            g.origins[v - 1].block != o.block)) {
         problem() << "the test half " << v << " does not follow its body";
       }
-      if (o.source == VertexSource::kLoopHead &&
-          (v + 1 == n || g.origins[v + 1].block != o.block ||
-           (g.origins[v + 1].source != VertexSource::kBlock &&
-            g.origins[v + 1].source != VertexSource::kBody &&
-            g.origins[v + 1].source != VertexSource::kCondition) ||
-           g.successors.degree(v) != 2 || g.successors.of(v)[0] != v + 1 ||
-           g.successors.of(v)[1] != g.stop)) {
-        problem() << "the loop head " << v << " does not lead to its block and the stop";
-      }
       if (o.source == VertexSource::kCondition &&
           (o.condition >= d_.conditions.size() || d_.conditions[o.condition].vertex != v)) {
         problem() << "vertex " << v << " names no folded condition";
@@ -185,12 +176,17 @@ class Checker {
     for (const PrimeNote& p : d_.notes) {
       if (p.kind == NoteKind::kClosedLoopOpened) ++arcs;
     }
-    // A loop head is a vertex more, and its arc to its block one more.
+    // A loop's entry that is a decision is split like a block with an arc to
+    // itself: a vertex and an arc more.
+    size_t halves = 0;
     for (const VertexOrigin& o : d_.graph.origins) {
-      if (o.source == VertexSource::kLoopHead) {
-        ++vertices;
-        ++arcs;
-      }
+      if (o.source == VertexSource::kBody) ++halves;
+    }
+    if (halves < self.size()) {
+      problem() << "fewer body halves than blocks with an arc to themselves";
+    } else {
+      vertices += halves - self.size();
+      arcs += halves - self.size();
     }
     for (const CompoundCondition& c : d_.conditions) {
       vertices -= c.blocks.size() - 1;
