@@ -22,10 +22,10 @@ void StructureTree::on_structure(const Structure& s) {
   // part may be the head itself (a self-loop).
   const auto first_child = static_cast<uint32_t>(children_.size());
   children_.push_back({kind_entry(s.kind).head, node_of(s.head->id)});
-  for (const StructurePart& part : s.parts) {
-    children_.push_back({part.role, node_of(part.vertex->id)});
+  for (size_t i = 0; i < s.parts.size(); ++i) {
+    children_.push_back({s.role(i), node_of(s.parts[i]->id)});
   }
-  const bool joins_agree = s.parts.empty() || s.parts.back().vertex == s.successors_from;
+  const bool joins_agree = s.parts.empty() || s.parts.back() == s.successors_from;
   current_[s.head->id] = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back({s.kind, s.head->id, first_child,
                     static_cast<uint32_t>(children_.size() - first_child),

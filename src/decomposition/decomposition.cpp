@@ -8,7 +8,7 @@
 #include "traversal/post_order.h"
 
 Text DjikstraIsomorphism(Vertex::VertexList& list, StructureObserver* observer) {
-  std::vector<StructurePart> parts;  // the current structure's, kept for their room
+  std::vector<Vertex*> parts;  // the current structure's, kept for their room
   const size_t count = topological_sort.size();
   for (size_t i = 0; i < count; ++i) {
     Vertex* v = topological_sort[i].get();

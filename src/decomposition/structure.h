@@ -9,11 +9,6 @@
 #include "decomposition/structure_kind.h"
 #include "graph/vertex.h"
 
-struct StructurePart {
-  PartRole role;
-  Vertex* vertex;
-};
-
 /// One recognised structure: the vertex whose label receives its text (the
 /// visited vertex, or a post-tested loop's head) and its parts in the order
 /// the text writes them, branches in their sorted order.
@@ -21,7 +16,8 @@ struct Structure {
   StructureKind kind;
   Vertex* head;
   Vertex* visited;  ///< where the pass was: a post-tested loop's test, else the head
-  std::span<const StructurePart> parts;
+  /// The parts after the head in text order, each in the role role(i) says.
+  std::span<Vertex* const> parts;
   /// The member whose successors the head inherits in the contraction: the
   /// join or the exit, except in an if-then whose two successors lead to
   /// each other, where the contraction takes the other successor for the
@@ -30,6 +26,7 @@ struct Structure {
 
   /// The branches of an if-then-else or a case.
   size_t branches() const { return parts.empty() ? 0 : parts.size() - 1; }
+  PartRole role(size_t i) const { return part_role(kind, i, parts.size()); }
 };
 
 /// The structure that `match` found at v, described in the text's terms:
@@ -37,7 +34,7 @@ struct Structure {
 /// first successors, and the branches of an if-then-else or a case are
 /// sorted in place in v's successor list by their labels. The parts live in
 /// `parts`. Precondition: match.first is not '0'.
-Structure describe_structure(const PrimeMatch& match, Vertex* v, std::vector<StructurePart>& parts);
+Structure describe_structure(const PrimeMatch& match, Vertex* v, std::vector<Vertex*>& parts);
 
 /// Receives every structure the pass recognises, before its text is written
 /// and before its contraction changes the graph: the head and the parts still

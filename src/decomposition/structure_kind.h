@@ -121,6 +121,15 @@ constexpr StructureKind kind_of_code(char code) {
 
 constexpr std::string_view kind_words(StructureKind kind) { return kind_entry(kind).words; }
 
+/// The role of part i of the `count` parts after the head: the first role
+/// of a kind with two stands for every part before the last (the branches).
+constexpr PartRole part_role(StructureKind kind, size_t i, size_t count) {
+  const KindEntry& entry = kind_entry(kind);
+  if (entry.part_count == 0) return entry.head;
+  return entry.part_count == 2 && i + 1 < count ? entry.parts[0]
+                                                : entry.parts[entry.part_count - 1];
+}
+
 inline constexpr std::array<std::string_view, 9> kRoleWords = {
     "first", "condition", "then", "branch", "join", "body", "test", "exit", "inside"};
 

@@ -20,8 +20,8 @@ class Recorder : public StructureObserver {
     std::string line = std::string(kind_words(s.kind)) + " " + std::to_string(s.head->id);
     if (s.visited != s.head) line += "@" + std::to_string(s.visited->id);
     line += ":";
-    for (const StructurePart& part : s.parts) {
-      line += " " + std::string(role_words(part.role)) + " " + std::to_string(part.vertex->id);
+    for (size_t i = 0; i < s.parts.size(); ++i) {
+      line += " " + std::string(role_words(s.role(i))) + " " + std::to_string(s.parts[i]->id);
     }
     lines.push_back(line);
     texts.push_back(to_string(structure_text(s)));

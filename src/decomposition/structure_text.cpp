@@ -32,11 +32,11 @@ Text structure_text(const Structure& s) {
   TextBuilder text(s.head->label);
   char digits[24];
   text += s.kind == StructureKind::kCase ? case_opening(s.branches(), digits) : entry.opening;
-  for (const StructurePart& part : s.parts) {
+  for (Vertex* part : s.parts) {
     if (entry.parts_in_parentheses) {
-      append_group(text, part.vertex);
+      append_group(text, part);
     } else {
-      text += part.vertex->label;
+      text += part->label;
     }
   }
   text += ")";
