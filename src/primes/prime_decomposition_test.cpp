@@ -138,6 +138,7 @@ TEST(PrimeDecomposition, FixtureFunctionsWithBlockNames) {
     return anchored(d, names);
   };
   EXPECT_EQ(decompose("loop_break"), "P2@ENTRY; Prime[5,6]@\"bb 6\"; P2@\"bb 7\"");
+  EXPECT_EQ(decompose_primes(dump.functions.at("loop_break").graph).largest_unnamed, 5u);
   EXPECT_EQ(decompose("do_while"), "P2@ENTRY; D3@\"bb 3\"; P2@\"bb 4\"");
   // for (;;) { if (*p > 0) (*p)--; else (*p)++; }: a while (true) around an
   // if-then-else.
