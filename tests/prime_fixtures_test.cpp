@@ -40,6 +40,14 @@ TEST(PrimeDecomposition, FixtureFunctionsWithBlockNames) {
   };
   EXPECT_EQ(decompose("loop_break"), "P2@ENTRY; Prime[5,6]@\"bb 6\"; P2@\"bb 7\"");
   EXPECT_EQ(decompose("do_while"), "P2@ENTRY; D3@\"bb 3\"; P2@\"bb 4\"");
+  // for (;;) { if (*p > 0) (*p)--; else (*p)++; }: a while (true) around an
+  // if-then-else.
+  EXPECT_EQ(decompose("infinite_loop"), "P1@ENTRY; D2@\"bb 2\"(D1@\"bb 2\"; P1@\"bb 5\")");
+  for (const FunctionGraph& f : dump.functions) {
+    if (f.name == "loop_break") {
+      EXPECT_EQ(decompose_primes(f.graph).largest_unnamed, 5u);
+    }
+  }
   // Every function of the fixture decomposes, and the checks hold.
   for (const FunctionGraph& f : dump.functions) {
     for (const bool fold : {false, true}) {

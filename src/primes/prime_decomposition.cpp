@@ -1,17 +1,9 @@
 #include "primes/prime_decomposition.h"
 
-#include <algorithm>
-
 #include "primes/causes.h"
 #include "primes/region_search.h"
 #include "primes/text_order.h"
 #include "primes/tree_layout.h"
-
-bool PrimeDecomposition::named() const {
-  return std::none_of(nodes.begin(), nodes.end(), [](const PrimeNode& n) {
-    return n.kind == PrimeNodeKind::kPrime && n.name == PrimeName::kUnnamed;
-  });
-}
 
 PrimeDecomposition decompose_primes(const GraphData& input, const PrimeOptions& options) {
   PrimeWork work;

@@ -34,6 +34,9 @@ struct PrimeDecomposition {
   /// v of the analysed flowgraph; it differs from the input's when arcs
   /// were merged or added, or conditions folded.
   int64_t cyclomatic = 1;
+  /// k (blocks, entry and exit included) of the largest unnamed prime; 0
+  /// when every prime is named.
+  uint32_t largest_unnamed = 0;
   /// Steps the decomposition took, in builds that count them (prime_work.h).
   uint64_t work = 0;
 
@@ -71,7 +74,7 @@ struct PrimeDecomposition {
 
   bool structured() const { return essential == 1; }
   /// Every prime of the tree has a name.
-  bool named() const;
+  bool named() const { return largest_unnamed == 0; }
 };
 
 /// Decomposes any graph of 1..n blocks whose entry is block 1 (n >= 1).

@@ -1,5 +1,6 @@
 #include "primes/tree_layout.h"
 
+#include <algorithm>
 #include <cassert>
 #include <span>
 #include <utility>
@@ -168,6 +169,9 @@ void lay_out_tree(const ProtoTree& tree, PrimeDecomposition& d, PrimeWork& work)
       node.slot_count = slot_count[p];
       node.reduced = children_reduced && reducible(node.name);
       if (!node.reduced) essential += node.cyclomatic() - 1;
+      if (node.name == PrimeName::kUnnamed) {
+        d.largest_unnamed = std::max(d.largest_unnamed, node.nodes);
+      }
     }
   };
   for (uint32_t p = 0; p < protos; ++p) {

@@ -454,6 +454,16 @@ class Checker {
     if (d_.essential != essential) problem() << "ev is " << d_.essential << ", not " << essential;
     if (essential < 1 || essential > v) problem() << "ev " << essential << " outside 1.." << v;
     if (d_.structured() != (essential == 1)) problem() << "structured() disagrees with ev";
+    uint32_t largest = 0;
+    for (const PrimeNode& p : d_.nodes) {
+      if (p.kind == PrimeNodeKind::kPrime && p.name == PrimeName::kUnnamed) {
+        largest = std::max(largest, p.nodes);
+      }
+    }
+    if (d_.largest_unnamed != largest) {
+      problem() << "the largest unnamed prime has " << largest << " blocks, not "
+                << d_.largest_unnamed;
+    }
   }
 
   // The line's text of every node, built here by the rules of the line

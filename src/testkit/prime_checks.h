@@ -21,8 +21,9 @@
 ///     prime has its template's arcs; the arcs of P1s and of the primes'
 ///     decisions are the graph's arcs, each once, and every vertex but the
 ///     start and the stop is inside exactly one node;
-///   - ev = 1 + Σ (v(p) - 1) over the primes not reduced, 1 <= ev <= v, and
-///     v is the analysed graph's;
+///   - ev = 1 + Σ (v(p) - 1) over the primes not reduced, 1 <= ev <= v, v
+///     is the analysed graph's, and largest_unnamed is the size of the largest
+///     unnamed prime;
 ///   - each prime lists the children the line writes, and when the tree is
 ///     small, in the byte order of their texts, ties in block order;
 ///   - every unnamed prime has a cause, and a cause names blocks and arcs of
