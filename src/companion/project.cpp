@@ -12,15 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "analysis/graph_hash.h"
 #include "companion/compile_database.h"
 #include "companion/graph_compile.h"
 #include "companion/progress.h"
+#include "companion/unit_functions.h"
 #include "graphviz/dot_reader.h"
-#include "io/name_table.h"
 #include "io/whole_file.h"
 #include "llvm/ir_reader.h"
 #include "os/processes.h"
@@ -92,18 +90,6 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
-
-// A path as a person would give it: relative to the directory the command
-// runs in when under it (as an editor opens it), else absolute; `path`
-// itself relative to `base`.
-std::string project_path(const fs::path& root, const std::string& base, std::string_view path) {
-  fs::path full(path);
-  if (full.is_relative()) full = fs::path(base) / full;
-  full = full.lexically_normal();
-  const fs::path relative = full.lexically_relative(root);
-  if (!relative.empty() && *relative.begin() != "..") return relative.string();
-  return full.string();
-}
 
 bool chosen(const std::string& file, const CfgOptions& options) {
   const auto matches = [&](const std::vector<std::string>& globs) {
@@ -305,53 +291,16 @@ class ProjectRun {
     } catch (const InputError& e) {
       printer_.error(located(unit.file, e));
     }
-    // The lines name files as the compiler was given them, from the
-    // unit's directory: as the project names them, the same file alike
-    // from every unit.
-    for (FunctionGraph& f : unit.functions) {
-      const auto in_project = [&](SourceLines& lines) {
-        if (lines.known()) {
-          lines.file = paths_.intern(project_path(root_, chosen_[i].command.directory, lines.file));
-        }
-      };
-      for (SourceLines& lines : f.lines) in_project(lines);
-      in_project(f.location);
-    }
   }
 
-  // Every function once: keyed by where it is and its name, one variant a
-  // distinct graph, with the units that compiled it, in first seen order.
+  // Every function once, the units in the database's order.
   void print_all() {
-    struct Variant {
-      std::string digest;
-      FunctionGraph* graph;
-      const std::string* file;
-      std::vector<std::string> units;
-    };
-    using Key = std::tuple<std::string, uint32_t, std::string>;
-    std::map<Key, std::vector<size_t>> variants_of;
-    std::vector<Variant> variants;
-    for (Unit& unit : units_) {
-      for (FunctionGraph& f : unit.functions) {
-        const std::string name(f.name);
-        if (!f.location.known()) {  // nothing to know it again by
-          variants.push_back({"", &f, &unit.file, {unit.file}});
-          continue;
-        }
-        const Key key{std::string(f.location.file), f.location.first, name};
-        const std::string digest = graph_hash(f.graph);
-        std::vector<size_t>& seen = variants_of[key];
-        const auto same = std::find_if(seen.begin(), seen.end(),
-                                       [&](size_t v) { return variants[v].digest == digest; });
-        if (same != seen.end()) {
-          variants[*same].units.push_back(unit.file);
-          continue;
-        }
-        seen.push_back(variants.size());
-        variants.push_back({digest, &f, &unit.file, {unit.file}});
-      }
+    UnitFunctions functions(root_);
+    for (size_t i = 0; i < units_.size(); ++i) {
+      functions.add(units_[i].file, units_[i].file, chosen_[i].command.directory,
+                    std::move(units_[i].functions));
     }
-    for (Variant& v : variants) printer_.function(*v.file, std::move(*v.graph), v.units);
+    functions.print(printer_);
   }
 
   const CfgOptions& options_;
@@ -361,7 +310,6 @@ class ProjectRun {
   std::vector<Unit> units_;
   std::map<size_t, GraphCompile> compiles_;
   std::map<std::string, CompilerKind> kinds_;
-  NameTable paths_;  // outlives every result printed
   ScratchDirectory scratch_;
   ChildProcesses processes_;  // stopped before the scratch directory goes
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kElfMagic =
-    "\x7f"
-    "ELF";
-constexpr std::string_view kArchiveMagic = "!<arch>\n";
 constexpr std::string_view kThinArchiveMagic = "!<thin>\n";
 
 std::string elf_message() {
@@ -105,12 +101,6 @@ size_t read_elf(Elf* elf, MemberSink& sink) {
 }
 
 }  // namespace
-
-bool is_elf_or_archive(std::string_view bytes) {
-  return bytes.substr(0, kElfMagic.size()) == kElfMagic ||
-         bytes.substr(0, kArchiveMagic.size()) == kArchiveMagic ||
-         bytes.substr(0, kThinArchiveMagic.size()) == kThinArchiveMagic;
-}
 
 size_t read_record_sections(std::string_view bytes, RecordSink& sink) {
   if (bytes.substr(0, kThinArchiveMagic.size()) == kThinArchiveMagic) {

@@ -7,9 +7,6 @@
 
 #include "io/graph_record.h"
 
-/// Whether `bytes` begin as an ELF file or an `ar` archive does.
-bool is_elf_or_archive(std::string_view bytes);
-
 /// Hands every payload of every kRecordSection in `bytes` to `sink`, in file
 /// order: the section of an ELF file (a relocatable object, a program or a
 /// shared library, in which a linker concatenated the sections of the

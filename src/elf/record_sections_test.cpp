@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/input_format.h"
 #include "io/record_assembly.h"
 #include "testkit/program.h"
 #include "testkit/scratch_directory.h"
@@ -139,9 +140,9 @@ TEST_F(RecordSections, SaysWhatCannotBeRead) {
   }
   ASSERT_EQ(shell("cd " + dir_ + " && ar rcT thin.a b.o"), 0);
   EXPECT_THROW(read(dir_ + "/thin.a"), InputError);
-  EXPECT_TRUE(is_elf_or_archive(object_bytes));
-  EXPECT_TRUE(is_elf_or_archive(file_text(dir_ + "/mixed.a")));
-  EXPECT_FALSE(is_elf_or_archive("digraph g {}"));
+  EXPECT_EQ(detect_format(object_bytes), InputFormat::kElf);
+  EXPECT_EQ(detect_format(file_text(dir_ + "/mixed.a")), InputFormat::kElf);
+  EXPECT_EQ(detect_format(file_text(dir_ + "/thin.a")), InputFormat::kElf);
 }
 
 }  // namespace

@@ -226,10 +226,11 @@ void read_function(Body& body, const std::shared_ptr<NameTable>& names, RecordSi
   sink.function(std::move(f));
 }
 
-void read_payload(std::string_view body_bytes, size_t offset,
-                  const std::shared_ptr<NameTable>& names, RecordSink& sink) {
-  Body body(body_bytes, offset, *names);
+void read_payload(std::string_view payload, size_t offset, const std::shared_ptr<NameTable>& names,
+                  RecordSink& sink) {
+  Body body(payload.substr(kRecordHeaderBytes), offset + kRecordHeaderBytes, *names);
   RecordedUnit unit;
+  unit.payload = payload;
   unit.producer = body.text("the producer");
   unit.stage = body.text("the stage");
   unit.directory = body.text("the directory");
@@ -270,7 +271,8 @@ void read_graph_records(std::string_view bytes, RecordSink& sink) {
       continue;
     }
     try {
-      read_payload(bytes.substr(body, length), body, names, sink);
+      read_payload(bytes.substr(body - kRecordHeaderBytes, kRecordHeaderBytes + length),
+                   body - kRecordHeaderBytes, names, sink);
     } catch (const InputError& e) {
       sink.payload_failed(e);
     }

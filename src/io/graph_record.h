@@ -24,10 +24,11 @@ inline constexpr size_t kRecordHeaderBytes = 12;
 
 /// What a payload says of the compile that wrote it.
 struct RecordedUnit {
-  std::string_view producer;   ///< the compiler and its version, "gcc 12.2.0"
-  std::string_view stage;      ///< which graphs: "cfg", "optimized", "pipeline-start"
-  std::string_view directory;  ///< the compile's working directory
-  std::string_view source;     ///< the unit's main source file, as the compiler was given it
+  std::string_view producer;      ///< the compiler and its version, "gcc 12.2.0"
+  std::string_view stage;         ///< which graphs: "cfg", "optimized", "pipeline-start"
+  std::string_view directory;     ///< the compile's working directory
+  std::string_view source;        ///< the unit's main source file, as the compiler was given it
+  std::string_view payload = {};  ///< as read: the payload's bytes, its header included
 };
 
 /// Builds one unit's payload, function by function. Names and file names are
