@@ -51,6 +51,8 @@ const char* const kCfgUsage =
     "  -j, --jobs=N             units compiled at once (default: the processors)\n"
     "      --stage=cfg|optimized\n"
     "                           the graphs before optimisation, or after it\n"
+    "      --no-plugins         compile the units for their dumps even where the\n"
+    "                           compiler loads this tool's plugin\n"
     "      --include=GLOB       only the units whose source matches (may be given again)\n"
     "      --exclude=GLOB       no unit whose source matches (may be given again)\n"
     "      --quiet              no progress line on a terminal\n"
@@ -87,6 +89,7 @@ enum LongOnly {
   kInclude,
   kExclude,
   kQuiet,
+  kNoPlugins,
 };
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
@@ -163,6 +166,7 @@ CfgOptions parse_options(int argc, char** argv) {
       {"include", required_argument, nullptr, kInclude},
       {"exclude", required_argument, nullptr, kExclude},
       {"quiet", no_argument, nullptr, kQuiet},
+      {"no-plugins", no_argument, nullptr, kNoPlugins},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -272,6 +276,9 @@ CfgOptions parse_options(int argc, char** argv) {
         break;
       case kQuiet:
         options.quiet = true;
+        break;
+      case kNoPlugins:
+        options.plugins = false;
         break;
       case 'h':
         options.help = true;

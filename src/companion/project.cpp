@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "companion/compile_database.h"
+#include "companion/compiler_plugins.h"
 #include "companion/graph_compile.h"
 #include "companion/progress.h"
 #include "companion/unit_functions.h"
+#include "elf/record_sections.h"
 #include "graphviz/dot_reader.h"
 #include "io/whole_file.h"
 #include "llvm/ir_reader.h"
@@ -178,26 +180,69 @@ class ProjectRun {
     std::string file;
   };
 
-  // gcc or clang, by what the compiler says of itself; asked once each,
+  // How a compiler gives its graphs: gcc or clang, by what it says of
+  // itself, and through its plugin when it loads it; asked once each,
   // before any compile runs.
-  CompilerKind kind_of(const std::string& compiler, const std::string& directory) {
-    if (const auto known = kinds_.find(compiler); known != kinds_.end()) return known->second;
-    const std::string output = scratch_.path() + "/version.out";
-    std::string failure;
-    CompilerKind kind =
-        compiler.find("clang") != std::string::npos ? CompilerKind::kClang : CompilerKind::kGcc;
-    if (processes_.start({compiler, "--version"}, directory, output, failure) > 0) {
-      processes_.wait_any();
-      std::string ignored;
-      const std::optional<std::string> text = read_whole_file(output, ignored);
-      if (text && text->find("clang") != std::string::npos) kind = CompilerKind::kClang;
+  struct Compiler {
+    CompilerKind kind;
+    std::string plugin;  // empty: its dumps
+  };
+
+  const Compiler& compiler_of(const std::string& compiler, const std::string& directory) {
+    if (const auto known = compilers_.find(compiler); known != compilers_.end()) {
+      return known->second;
     }
-    kinds_.emplace(compiler, kind);
-    return kind;
+    Compiler found{
+        compiler.find("clang") != std::string::npos ? CompilerKind::kClang : CompilerKind::kGcc,
+        ""};
+    std::string version;
+    if (run_alone({compiler, "--version"}, directory, &version)) {
+      if (version.find("clang") != std::string::npos) found.kind = CompilerKind::kClang;
+    }
+    found.plugin = plugin_for(compiler, directory, found.kind, version);
+    return compilers_.emplace(compiler, found).first->second;
+  }
+
+  // The plugin `compiler` loads, tried on an empty unit, or nothing. clang
+  // gives its graphs before optimisation only, and loads a pass plugin
+  // only of its own LLVM version, which it does not check itself.
+  std::string plugin_for(const std::string& compiler, const std::string& directory,
+                         CompilerKind kind, const std::string& version) {
+    if (!options_.plugins) return "";
+    if (kind == CompilerKind::kGcc) {
+      if (plugins_.gcc.empty()) return "";
+      const bool loads =
+          run_alone({compiler, "-fplugin=" + plugins_.gcc, "-fsyntax-only", "-x", "c", "/dev/null"},
+                    directory);
+      return loads ? plugins_.gcc : "";
+    }
+    if (plugins_.clang.empty() || options_.stage != GraphStage::kCfg ||
+        version.find("clang version " ISOMORFISMO_LLVM_MAJOR ".") == std::string::npos) {
+      return "";
+    }
+    const bool loads = run_alone({compiler, "-fpass-plugin=" + plugins_.clang, "-c", "-x", "c",
+                                  "/dev/null", "-o", "/dev/null"},
+                                 directory);
+    return loads ? plugins_.clang : "";
+  }
+
+  // Runs a command while nothing else runs; whether it ends well, and what
+  // it wrote when asked.
+  bool run_alone(const std::vector<std::string>& command, const std::string& directory,
+                 std::string* output = nullptr) {
+    const std::string written = scratch_.path() + "/probe.out";
+    std::string failure;
+    if (processes_.start(command, directory, written, failure) < 0) return false;
+    const ChildProcesses::Ended ended = processes_.wait_any();
+    if (output != nullptr) {
+      std::string ignored;
+      *output = read_whole_file(written, ignored).value_or("");
+    }
+    return ended.status == 0;
   }
 
   void compile_all() {
-    for (const Entry& e : chosen_) kind_of(e.command.arguments.front(), e.command.directory);
+    for (const Entry& e : chosen_) compiler_of(e.command.arguments.front(), e.command.directory);
     InterruptGuard interrupts;
     Progress progress(isatty(STDERR_FILENO) != 0 && !options_.quiet, chosen_.size());
     size_t next = 0, done = 0, functions = 0;
@@ -210,8 +255,9 @@ class ProjectRun {
         const std::string dir = scratch_.path() + "/unit-" + std::to_string(i);
         std::error_code error;
         fs::create_directory(dir, error);
-        const CompilerKind kind = kind_of(e.command.arguments.front(), e.command.directory);
-        compiles_.emplace(i, graph_compile(e.command, kind, options_.stage, dir));
+        const Compiler& compiler = compiler_of(e.command.arguments.front(), e.command.directory);
+        compiles_.emplace(
+            i, graph_compile(e.command, compiler.kind, options_.stage, dir, compiler.plugin));
         std::string failure;
         const pid_t pid =
             processes_.start(compiles_.at(i).arguments, e.command.directory, dir + ".out", failure);
@@ -265,6 +311,10 @@ class ProjectRun {
     Unit& unit = units_[i];
     unit.file = chosen_[i].file;
     const GraphCompile& compile = compiles_.at(i);
+    if (!compile.object.empty()) {
+      read_object(i, compile.object);
+      return;
+    }
     std::string graph_file = compile.bitcode;
     if (compile.kind == CompilerKind::kGcc) {
       std::error_code error;
@@ -293,6 +343,28 @@ class ProjectRun {
     }
   }
 
+  // The functions a plugin recorded in the unit's object.
+  void read_object(size_t i, const std::string& object) {
+    Unit& unit = units_[i];
+    std::string failure;
+    const std::optional<std::string> bytes = read_whole_file(object, failure);
+    if (!bytes) {
+      printer_.unit_failed(unit.file + ": the compiler wrote no object: " + failure);
+      return;
+    }
+    RecordedUnits recorded(unit.file, printer_);
+    try {
+      if (read_record_sections(*bytes, recorded) == 0) {
+        printer_.unit_failed(unit.file + ": the plugin wrote no graphs into " + object);
+      }
+    } catch (const InputError& e) {
+      printer_.error(located(unit.file, e));
+    }
+    for (RecordedUnits::Unit& recorded_unit : recorded.units) {
+      for (FunctionGraph& f : recorded_unit.functions) unit.functions.push_back(std::move(f));
+    }
+  }
+
   // Every function once, the units in the database's order.
   void print_all() {
     UnitFunctions functions(root_);
@@ -309,7 +381,8 @@ class ProjectRun {
   std::vector<Entry> chosen_;
   std::vector<Unit> units_;
   std::map<size_t, GraphCompile> compiles_;
-  std::map<std::string, CompilerKind> kinds_;
+  std::map<std::string, Compiler> compilers_;
+  const CompilerPlugins plugins_ = find_compiler_plugins();
   ScratchDirectory scratch_;
   ChildProcesses processes_;  // stopped before the scratch directory goes
 };
