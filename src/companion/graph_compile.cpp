@@ -81,7 +81,10 @@ GraphCompile graph_compile(const CompileCommand& command, CompilerKind kind, Gra
   }
   compile.bitcode = directory + "/unit.bc";
   args.insert(args.end(), {"-c", "-emit-llvm", "-g", "-o", compile.bitcode});
-  // The last -O says: the graph before optimisation is the unoptimised IR.
-  if (stage == GraphStage::kCfg) args.emplace_back("-O0");
+  // The last -O says: the graph before optimisation is the IR as clang
+  // made it, before any pass, even -O0's inlining of always_inline
+  // functions; the clang plugin reads that IR too.
+  if (stage == GraphStage::kCfg)
+    args.insert(args.end(), {"-O0", "-Xclang", "-disable-llvm-passes"});
   return compile;
 }

@@ -29,8 +29,8 @@ struct GraphCompile {
 /// it, and the unit compiled (-c, not -E or -S)
 /// into `directory`, with the flags that give the graphs with their lines:
 /// gcc's -fdump-tree-cfg-graph-lineno (or -fdump-tree-optimized-graph-lineno)
-/// with -dumpdir, clang's -emit-llvm -g (at -O0 for the stage before
-/// optimisation). With `plugin`, the path of the compiler's plugin, the
+/// with -dumpdir, clang's -emit-llvm -g (for the stage before optimisation
+/// at -O0 and before any pass). With `plugin`, the path of the compiler's plugin, the
 /// unit is compiled into an object there instead, with the plugin's flag
 /// (gcc's -fplugin=, with the stage as its argument; clang's
 /// -fpass-plugin= with -g, at -O0 for the stage before optimisation).
