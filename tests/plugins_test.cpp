@@ -51,6 +51,8 @@ const Compiler kCompilers[] = {
      "unable to load plugin"},
 };
 
+void PrintTo(const Compiler& compiler, std::ostream* out) { *out << compiler.name; }
+
 // Each function's record, as JSON text, without the input it was read from;
 // sorted, and its units sorted, since objects are read in the order of their
 // paths and a project in the order of its database.
