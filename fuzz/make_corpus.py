@@ -101,6 +101,32 @@ if shutil.which("clang"):
                 ["clang", "-O0", *flags, f"-fdebug-prefix-map={tmp}=.", "-emit-llvm", "loop.c",
                  "-o", "-"], cwd=tmp, capture_output=True, check=True).stdout
 
+# The compiler plugins' graph records, when a build has made the plugins: the
+# objects each makes of the loop above, the payload alone, and an archive of
+# one, each within the fuzzer's input limit.
+def plugin_seeds(seeds):
+    built = [d / "lib" / "isomorfismo" for d in (root / "build" / "dev", root / "build" / "release")]
+    plugins = next((d for d in built if d.is_dir()), None)
+    if plugins is None or not shutil.which("gcc") or not shutil.which("clang"):
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = pathlib.Path(tmp)
+        (tmp / "loop.c").write_text(LOOP_C)
+        for name, compile in (
+                ("gcc", ["gcc", f"-fplugin={plugins}/isomorfismo_gcc.so"]),
+                ("clang", ["clang", f"-fpass-plugin={plugins}/isomorfismo_clang.so", "-g"])):
+            subprocess.run(compile + ["-O0", "-c", "loop.c", "-o", f"{name}.o"], cwd=tmp,
+                           check=True)
+            seeds[f"elf-object-{name}"] = (tmp / f"{name}.o").read_bytes()
+        subprocess.run(["objcopy", "--dump-section", ".isomorfismo=records", "gcc.o"], cwd=tmp,
+                       check=True)
+        seeds["records-gcc"] = (tmp / "records").read_bytes()
+        subprocess.run(["ar", "rc", "one.a", "gcc.o"], cwd=tmp, check=True)
+        seeds["elf-archive"] = (tmp / "one.a").read_bytes()
+
+
+plugin_seeds(seeds)
+
 for name, text in seeds.items():
     (out / name).write_bytes(text if isinstance(text, bytes) else text.encode())
 print(f"{len(seeds)} seeds in {out}")

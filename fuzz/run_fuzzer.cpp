@@ -22,6 +22,9 @@
 //     IR, text or bitcode (what LLVM's parser makes of them), is read into
 //     functions or rejected with an InputError, and each function passes the
 //     checks above, its lines one per block or none;
+//   - the compiler plugins' graph records, alone or in an ELF object,
+//     archive or program (read by libelf), likewise; and what is read,
+//     written as a payload again, reads back the same;
 //   - raising the vertex count by one, which appends an isolated vertex,
 //     leaves the line as it was;
 //   - on small graphs, the line is the one a plain model of the same rules
@@ -50,9 +53,11 @@
 #include "analysis/function_analysis.h"
 #include "analysis/graph_analysis.h"
 #include "analysis/structure_tree.h"
+#include "elf/record_sections.h"
 #include "graph/store_invariants.h"
 #include "graphviz/dot_reader.h"
 #include "io/byte_stream.h"
+#include "io/graph_record.h"
 #include "io/input_format.h"
 #include "io/ir_format.h"
 #include "io/native_reader.h"
@@ -440,10 +445,64 @@ std::optional<std::string> verified_bitcode(std::string_view text) {
   return bitcode;
 }
 
+// The units and functions of graph records, kept to be checked once read.
+struct KeptRecords : RecordSink {
+  void unit(const RecordedUnit& u) override {
+    units.push_back({std::string(u.producer), std::string(u.stage), std::string(u.directory),
+                     std::string(u.source)});
+  }
+  void function(FunctionGraph&& f) override { kept.function(std::move(f)); }
+  void function_failed(std::string_view name, const InputError& why) override {
+    failures += std::string(name) + ": " + why.what() + "\n";
+  }
+  void payload_failed(const InputError& why) override {
+    failures += std::string("payload: ") + why.what() + "\n";
+  }
+  std::vector<std::vector<std::string>> units;
+  KeptFunctions kept;  // the functions only
+  std::string failures;
+};
+
+// Graph records, alone or in an ELF file: read or refused, and what was read
+// written again reads back the same.
+void check_records(std::string_view bytes, bool in_elf) {
+  KeptRecords read;
+  try {
+    if (in_elf) {
+      read_record_sections(bytes, read);
+    } else {
+      read_graph_records(bytes, read);
+    }
+  } catch (const InputError&) {
+    // Not payloads, or an ELF file libelf cannot read: a message, no crash.
+  }
+  GraphRecordWriter writer({"fuzz", "cfg", "/", "fuzz.c"});
+  for (const FunctionGraph& f : read.kept.functions) writer.add(f);
+  KeptRecords again;
+  try {
+    read_graph_records(writer.finish(), again);
+  } catch (const InputError& e) {
+    fail("a payload written from what was read does not read back", e.what());
+  }
+  FUZZ_CHECK(
+      again.failures.empty() && again.units.size() == 1 &&
+          described(again.kept) == described(read.kept),
+      "what was read, written as a payload, reads back as something else",
+      described(again.kept).substr(0, 300) + " instead of " + described(read.kept).substr(0, 300));
+  FunctionChecks checks;
+  checks.input_bytes = bytes.size();
+  for (FunctionGraph& f : read.kept.functions) checks.function(std::move(f));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (bytes.substr(0, kRecordMagic.size()) == kRecordMagic ||
+      detect_format(bytes) == InputFormat::kElf) {
+    check_records(bytes, /*in_elf=*/detect_format(bytes) == InputFormat::kElf);
+    return 0;
+  }
   if (is_llvm_ir(bytes)) {
     // LLVM 14's bitcode reader is not hardened against malformed bitcode:
     // one changed byte of a seed makes it read through a null pointer

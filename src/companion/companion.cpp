@@ -17,6 +17,8 @@ int run_companion(const CfgOptions& options, OutputSink& out, const Diagnostics&
   }
   std::vector<std::string> files = options.files;
   if (files.empty()) files.emplace_back("-");
-  for (const std::string& file : files) read_input_file(file, options, printer);
+  InputFiles inputs(options, printer);
+  for (const std::string& file : files) inputs.read(file);
+  inputs.finish();
   return printer.finish();
 }

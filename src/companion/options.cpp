@@ -60,6 +60,8 @@ const char* const kCfgUsage =
     "  -j, --jobs=N             units compiled at once (default: the processors)\n"
     "      --stage=cfg|optimized\n"
     "                           the graphs before optimisation, or after it\n"
+    "      --no-plugins         compile the units for their dumps even where the\n"
+    "                           compiler loads this tool's plugin\n"
     "      --include=GLOB       only the units whose source matches (may be given again)\n"
     "      --exclude=GLOB       no unit whose source matches (may be given again)\n"
     "      --quiet              no progress line on a terminal\n"
@@ -100,6 +102,7 @@ enum LongOnly {
   kNoFoldConditions,
   kSort,
   kTop,
+  kNoPlugins,
 };
 
 // What getopt_long refused. It leaves `optopt` at the short option it did
@@ -180,6 +183,7 @@ CfgOptions parse_options(int argc, char** argv) {
       {"no-fold-conditions", no_argument, nullptr, kNoFoldConditions},
       {"sort", required_argument, nullptr, kSort},
       {"top", required_argument, nullptr, kTop},
+      {"no-plugins", no_argument, nullptr, kNoPlugins},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -305,6 +309,9 @@ CfgOptions parse_options(int argc, char** argv) {
         break;
       case kTop:
         options.top = static_cast<size_t>(limit("--top", arg));
+        break;
+      case kNoPlugins:
+        options.plugins = false;
         break;
       case 'h':
         options.help = true;

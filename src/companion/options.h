@@ -38,6 +38,9 @@ struct CfgOptions {
   std::string project;         ///< a compilation database, or the directory that holds one
   unsigned jobs = 1;           ///< units compiled at once in a project
   GraphStage stage = GraphStage::kCfg;
+  /// Whether a project's units are compiled with a compiler plugin where
+  /// the compiler loads one, instead of for its dumps.
+  bool plugins = true;
   std::vector<std::string> include;  ///< only sources that match one, when not empty
   std::vector<std::string> exclude;  ///< no source that matches one
   bool quiet = false;                ///< no progress line

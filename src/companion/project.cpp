@@ -12,15 +12,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "analysis/graph_hash.h"
 #include "companion/compile_database.h"
+#include "companion/compiler_plugins.h"
 #include "companion/graph_compile.h"
 #include "companion/progress.h"
+#include "companion/unit_functions.h"
+#include "elf/record_sections.h"
 #include "graphviz/dot_reader.h"
-#include "io/name_table.h"
 #include "io/whole_file.h"
 #include "llvm/ir_reader.h"
 #include "os/processes.h"
@@ -92,18 +92,6 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
-
-// A path as a person would give it: relative to the directory the command
-// runs in when under it (as an editor opens it), else absolute; `path`
-// itself relative to `base`.
-std::string project_path(const fs::path& root, const std::string& base, std::string_view path) {
-  fs::path full(path);
-  if (full.is_relative()) full = fs::path(base) / full;
-  full = full.lexically_normal();
-  const fs::path relative = full.lexically_relative(root);
-  if (!relative.empty() && *relative.begin() != "..") return relative.string();
-  return full.string();
-}
 
 bool chosen(const std::string& file, const CfgOptions& options) {
   const auto matches = [&](const std::vector<std::string>& globs) {
@@ -192,26 +180,69 @@ class ProjectRun {
     std::string file;
   };
 
-  // gcc or clang, by what the compiler says of itself; asked once each,
+  // How a compiler gives its graphs: gcc or clang, by what it says of
+  // itself, and through its plugin when it loads it; asked once each,
   // before any compile runs.
-  CompilerKind kind_of(const std::string& compiler, const std::string& directory) {
-    if (const auto known = kinds_.find(compiler); known != kinds_.end()) return known->second;
-    const std::string output = scratch_.path() + "/version.out";
-    std::string failure;
-    CompilerKind kind =
-        compiler.find("clang") != std::string::npos ? CompilerKind::kClang : CompilerKind::kGcc;
-    if (processes_.start({compiler, "--version"}, directory, output, failure) > 0) {
-      processes_.wait_any();
-      std::string ignored;
-      const std::optional<std::string> text = read_whole_file(output, ignored);
-      if (text && text->find("clang") != std::string::npos) kind = CompilerKind::kClang;
+  struct Compiler {
+    CompilerKind kind;
+    std::string plugin;  // empty: its dumps
+  };
+
+  const Compiler& compiler_of(const std::string& compiler, const std::string& directory) {
+    if (const auto known = compilers_.find(compiler); known != compilers_.end()) {
+      return known->second;
     }
-    kinds_.emplace(compiler, kind);
-    return kind;
+    Compiler found{
+        compiler.find("clang") != std::string::npos ? CompilerKind::kClang : CompilerKind::kGcc,
+        ""};
+    std::string version;
+    if (run_alone({compiler, "--version"}, directory, &version)) {
+      if (version.find("clang") != std::string::npos) found.kind = CompilerKind::kClang;
+    }
+    found.plugin = plugin_for(compiler, directory, found.kind, version);
+    return compilers_.emplace(compiler, found).first->second;
+  }
+
+  // The plugin `compiler` loads, tried on an empty unit, or nothing. clang
+  // gives its graphs before optimisation only, and loads a pass plugin
+  // only of its own LLVM version, which it does not check itself.
+  std::string plugin_for(const std::string& compiler, const std::string& directory,
+                         CompilerKind kind, const std::string& version) {
+    if (!options_.plugins) return "";
+    if (kind == CompilerKind::kGcc) {
+      if (plugins_.gcc.empty()) return "";
+      const bool loads =
+          run_alone({compiler, "-fplugin=" + plugins_.gcc, "-fsyntax-only", "-x", "c", "/dev/null"},
+                    directory);
+      return loads ? plugins_.gcc : "";
+    }
+    if (plugins_.clang.empty() || options_.stage != GraphStage::kCfg ||
+        version.find("clang version " ISOMORFISMO_LLVM_MAJOR ".") == std::string::npos) {
+      return "";
+    }
+    const bool loads = run_alone({compiler, "-fpass-plugin=" + plugins_.clang, "-c", "-x", "c",
+                                  "/dev/null", "-o", "/dev/null"},
+                                 directory);
+    return loads ? plugins_.clang : "";
+  }
+
+  // Runs a command while nothing else runs; whether it ends well, and what
+  // it wrote when asked.
+  bool run_alone(const std::vector<std::string>& command, const std::string& directory,
+                 std::string* output = nullptr) {
+    const std::string written = scratch_.path() + "/probe.out";
+    std::string failure;
+    if (processes_.start(command, directory, written, failure) < 0) return false;
+    const ChildProcesses::Ended ended = processes_.wait_any();
+    if (output != nullptr) {
+      std::string ignored;
+      *output = read_whole_file(written, ignored).value_or("");
+    }
+    return ended.status == 0;
   }
 
   void compile_all() {
-    for (const Entry& e : chosen_) kind_of(e.command.arguments.front(), e.command.directory);
+    for (const Entry& e : chosen_) compiler_of(e.command.arguments.front(), e.command.directory);
     InterruptGuard interrupts;
     Progress progress(isatty(STDERR_FILENO) != 0 && !options_.quiet, chosen_.size());
     size_t next = 0, done = 0, functions = 0;
@@ -224,8 +255,9 @@ class ProjectRun {
         const std::string dir = scratch_.path() + "/unit-" + std::to_string(i);
         std::error_code error;
         fs::create_directory(dir, error);
-        const CompilerKind kind = kind_of(e.command.arguments.front(), e.command.directory);
-        compiles_.emplace(i, graph_compile(e.command, kind, options_.stage, dir));
+        const Compiler& compiler = compiler_of(e.command.arguments.front(), e.command.directory);
+        compiles_.emplace(
+            i, graph_compile(e.command, compiler.kind, options_.stage, dir, compiler.plugin));
         std::string failure;
         const pid_t pid =
             processes_.start(compiles_.at(i).arguments, e.command.directory, dir + ".out", failure);
@@ -279,6 +311,10 @@ class ProjectRun {
     Unit& unit = units_[i];
     unit.file = chosen_[i].file;
     const GraphCompile& compile = compiles_.at(i);
+    if (!compile.object.empty()) {
+      read_object(i, compile.object);
+      return;
+    }
     std::string graph_file = compile.bitcode;
     if (compile.kind == CompilerKind::kGcc) {
       std::error_code error;
@@ -305,53 +341,38 @@ class ProjectRun {
     } catch (const InputError& e) {
       printer_.error(located(unit.file, e));
     }
-    // The lines name files as the compiler was given them, from the
-    // unit's directory: as the project names them, the same file alike
-    // from every unit.
-    for (FunctionGraph& f : unit.functions) {
-      const auto in_project = [&](SourceLines& lines) {
-        if (lines.known()) {
-          lines.file = paths_.intern(project_path(root_, chosen_[i].command.directory, lines.file));
-        }
-      };
-      for (SourceLines& lines : f.lines) in_project(lines);
-      in_project(f.location);
+  }
+
+  // The functions a plugin recorded in the unit's object.
+  void read_object(size_t i, const std::string& object) {
+    Unit& unit = units_[i];
+    std::string failure;
+    const std::optional<std::string> bytes = read_whole_file(object, failure);
+    if (!bytes) {
+      printer_.unit_failed(unit.file + ": the compiler wrote no object: " + failure);
+      return;
+    }
+    RecordedUnits recorded(unit.file, printer_);
+    try {
+      if (read_record_sections(*bytes, recorded) == 0) {
+        printer_.unit_failed(unit.file + ": the plugin wrote no graphs into " + object);
+      }
+    } catch (const InputError& e) {
+      printer_.error(located(unit.file, e));
+    }
+    for (RecordedUnits::Unit& recorded_unit : recorded.units) {
+      for (FunctionGraph& f : recorded_unit.functions) unit.functions.push_back(std::move(f));
     }
   }
 
-  // Every function once: keyed by where it is and its name, one variant a
-  // distinct graph, with the units that compiled it, in first seen order.
+  // Every function once, the units in the database's order.
   void print_all() {
-    struct Variant {
-      std::string digest;
-      FunctionGraph* graph;
-      const std::string* file;
-      std::vector<std::string> units;
-    };
-    using Key = std::tuple<std::string, uint32_t, std::string>;
-    std::map<Key, std::vector<size_t>> variants_of;
-    std::vector<Variant> variants;
-    for (Unit& unit : units_) {
-      for (FunctionGraph& f : unit.functions) {
-        const std::string name(f.name);
-        if (!f.location.known()) {  // nothing to know it again by
-          variants.push_back({"", &f, &unit.file, {unit.file}});
-          continue;
-        }
-        const Key key{std::string(f.location.file), f.location.first, name};
-        const std::string digest = graph_hash(f.graph);
-        std::vector<size_t>& seen = variants_of[key];
-        const auto same = std::find_if(seen.begin(), seen.end(),
-                                       [&](size_t v) { return variants[v].digest == digest; });
-        if (same != seen.end()) {
-          variants[*same].units.push_back(unit.file);
-          continue;
-        }
-        seen.push_back(variants.size());
-        variants.push_back({digest, &f, &unit.file, {unit.file}});
-      }
+    UnitFunctions functions(root_);
+    for (size_t i = 0; i < units_.size(); ++i) {
+      functions.add(units_[i].file, units_[i].file, chosen_[i].command.directory,
+                    std::move(units_[i].functions));
     }
-    for (Variant& v : variants) printer_.function(*v.file, std::move(*v.graph), v.units);
+    functions.print(printer_);
   }
 
   const CfgOptions& options_;
@@ -360,8 +381,8 @@ class ProjectRun {
   std::vector<Entry> chosen_;
   std::vector<Unit> units_;
   std::map<size_t, GraphCompile> compiles_;
-  std::map<std::string, CompilerKind> kinds_;
-  NameTable paths_;  // outlives every result printed
+  std::map<std::string, Compiler> compilers_;
+  const CompilerPlugins plugins_ = find_compiler_plugins();
   ScratchDirectory scratch_;
   ChildProcesses processes_;  // stopped before the scratch directory goes
 };

@@ -103,6 +103,35 @@ TEST(DotReader, GccOverloadsStayApart) {
             "ENTRY>bb 2; bb 2>bb 4; bb 3>bb 4; bb 4>bb 3,bb 5; bb 5>bb 6; bb 6>EXIT");
 }
 
+// A -lineno label marks each statement, and each expression of it that has
+// a place of its own, with "[FILE:LINE:COLUMN]", also inside the brackets
+// of the statement's own text; a bracket that holds no such marker ("a[i]")
+// and a place without a file say nothing.
+TEST(DotReader, GccLinesComeFromEveryMarkerOfABlock) {
+  const std::string dot = R"dot(digraph "f.c.015t.cfg" {
+subgraph "cluster_f" { label="f ()";
+fn_0_basic_block_0 [label="ENTRY"];
+fn_0_basic_block_2 [shape=record,label="{\<bb\ 2\>:\l\
+|[f.c:3:5]\ x\ =\ MEM[(int\ *)[f.c:9:2]\ &y\ +\ 4B];\l\
+|[f.c:4:1]\ a[i]\ =\ [h.h:1:1]\ b;\l\
+[0:0]\ goto\ \<bb\ 3\>;\l\
+}"];
+fn_0_basic_block_1 [label="EXIT"];
+}
+fn_0_basic_block_0 -> fn_0_basic_block_2;
+fn_0_basic_block_2 -> fn_0_basic_block_1;
+})dot";
+  const Collected c = read(dot);
+  ASSERT_EQ(c.functions.size(), 1u);
+  const FunctionGraph& f = c.functions.front();
+  ASSERT_EQ(f.lines.size(), 3u);
+  EXPECT_EQ(std::string(f.lines[1].file) + ":" + std::to_string(f.lines[1].first) + "-" +
+                std::to_string(f.lines[1].last),
+            "f.c:3-9");
+  EXPECT_FALSE(f.lines[0].known());
+  EXPECT_EQ(f.location.first, 3u);
+}
+
 TEST(DotReader, LlvmFunctionsStartAtTheFirstNodeAndFollowTheirPorts) {
   const std::map<std::string, std::string> expected = {
       {".if_else.dot", "if_else: %1>%6,%9; %6>%12; %9>%12"},

@@ -88,17 +88,20 @@ std::unordered_map<uint32_t, uint64_t> first_lines(const DotGraph& in) {
 
 // The source lines of a block: gcc's -lineno dumps begin each statement of
 // a block's label with "[FILE:LINE:COLUMN]" (a space in FILE escaped, as
-// the record label escapes it). The block's file is its first statement's,
-// and its lines run from the lowest to the highest of that file's; a block
-// without such a statement has none.
+// the record label escapes it), and so does each expression in a
+// statement that has a place of its own, which may stand inside brackets
+// of the statement's text ("MEM[(int *)[f.c:3:9] &x + 4B]"): a marker is
+// what lies between a ']' and the nearest '[' before it. The block's file
+// is its first statement's, and its lines run from the lowest to the
+// highest of that file's; a block without such a statement has none.
 SourceLines lines_of(std::string_view label, NameTable& names) {
   SourceLines lines;
   std::string first_file;
   std::string file;
-  for (size_t open = label.find('['); open != std::string_view::npos;
-       open = label.find('[', open + 1)) {
-    const size_t close = label.find(']', open + 1);
-    if (close == std::string_view::npos) break;
+  for (size_t close = label.find(']'); close != std::string_view::npos;
+       close = label.find(']', close + 1)) {
+    const size_t open = label.rfind('[', close);
+    if (open == std::string_view::npos) continue;
     const std::string_view marker = label.substr(open + 1, close - open - 1);
     const size_t column_colon = marker.rfind(':');
     if (column_colon == std::string_view::npos || column_colon == 0) continue;
@@ -127,7 +130,6 @@ SourceLines lines_of(std::string_view label, NameTable& names) {
       lines.first = std::min(lines.first, line);
       lines.last = std::max(lines.last, line);
     }
-    open = close;
   }
   return lines;
 }

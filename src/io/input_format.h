@@ -3,9 +3,10 @@
 
 #include <string_view>
 
-enum class InputFormat { kNative, kDot, kLlvmIr };
+enum class InputFormat { kNative, kDot, kLlvmIr, kElf };
 
-/// LLVM IR, bitcode or text, when is_llvm_ir says so; else DOT when the
+/// An ELF file (an object, a program, a library) or an `ar` archive, by its
+/// magic; LLVM IR, bitcode or text, when is_llvm_ir says so; else DOT when the
 /// first thing after a byte-order mark, white space and comments
 /// (start_of_content) is a word: DOT begins with "strict", "graph" or
 /// "digraph". Anything else is read as the native format, whose reader says
