@@ -16,6 +16,24 @@ namespace {
 
 using ArcSet = std::set<std::pair<uint32_t, uint32_t>>;
 
+// Which vertices a walk along `out` from `start` reaches.
+std::vector<bool> reached_from(const std::vector<std::vector<uint32_t>>& out, uint32_t start) {
+  std::vector<bool> reached(out.size(), false);
+  std::vector<uint32_t> stack{start};
+  reached[start] = true;
+  while (!stack.empty()) {
+    const uint32_t v = stack.back();
+    stack.pop_back();
+    for (const uint32_t w : out[v]) {
+      if (!reached[w]) {
+        reached[w] = true;
+        stack.push_back(w);
+      }
+    }
+  }
+  return reached;
+}
+
 class Checker {
  public:
   Checker(const GraphData& input, const PrimeDecomposition& d) : input_(input), d_(d) {}
@@ -118,19 +136,7 @@ class Checker {
     const uint32_t n = input_.vertex_count;
     std::vector<std::vector<uint32_t>> out(size_t{n} + 1);
     for (const Arc& a : input_.arcs) out[a.from].push_back(a.to);
-    std::vector<bool> reached(size_t{n} + 1, false);
-    std::vector<uint32_t> stack{1};
-    reached[1] = true;
-    while (!stack.empty()) {
-      const uint32_t v = stack.back();
-      stack.pop_back();
-      for (const uint32_t w : out[v]) {
-        if (!reached[w]) {
-          reached[w] = true;
-          stack.push_back(w);
-        }
-      }
-    }
+    const std::vector<bool> reached = reached_from(out, 1);
     std::vector<uint32_t> unreachable, self;
     uint64_t vertices = 0, arcs = 0;
     for (uint32_t v = 1; v <= n; ++v) {
@@ -369,35 +375,11 @@ class Checker {
     }
     if (!out[k - 1].empty()) problem() << "prime " << id << "'s exit has successors";
     // A flowgraph: every block between entry and exit.
-    std::vector<bool> reached(k, false), reaching(k, false);
-    std::vector<uint32_t> stack{0};
-    reached[0] = true;
-    while (!stack.empty()) {
-      const uint32_t v = stack.back();
-      stack.pop_back();
-      for (const uint32_t w : out[v]) {
-        if (!reached[w]) {
-          reached[w] = true;
-          stack.push_back(w);
-        }
-      }
-    }
     std::vector<std::vector<uint32_t>> in(k);
     for (uint32_t v = 0; v < k; ++v) {
       for (const uint32_t w : out[v]) in[w].push_back(v);
     }
-    reaching[k - 1] = true;
-    stack.assign(1, k - 1);
-    while (!stack.empty()) {
-      const uint32_t v = stack.back();
-      stack.pop_back();
-      for (const uint32_t u : in[v]) {
-        if (!reaching[u]) {
-          reaching[u] = true;
-          stack.push_back(u);
-        }
-      }
-    }
+    const std::vector<bool> reached = reached_from(out, 0), reaching = reached_from(in, k - 1);
     for (uint32_t v = 0; v < k; ++v) {
       if (!reached[v] || !reaching[v]) problem() << "prime " << id << "'s block " << v << " is off";
     }
