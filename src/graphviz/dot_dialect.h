@@ -27,7 +27,6 @@ struct DotGraph {
   /// Its place in the text, or null where the scan of the text and
   /// Graphviz's parser count the graphs apart.
   const DotText::Graph* text;
-  const DotText& dot;
   const DotOptions& options;
   std::shared_ptr<NameTable> names;  ///< the input's, which every function shares
   FunctionSink& sink;

@@ -30,8 +30,8 @@ void read_dot(std::string_view text, const DotOptions& options, FunctionSink& si
     const GraphHandle g = reader.next();
     if (!g) break;
     const DotText::Graph* place = index < dot.graphs().size() ? &dot.graphs()[index] : nullptr;
-    const uint64_t line = place != nullptr ? dot.line_at(place->begin) : 1;
-    const DotGraph graph{g.get(), index, line, place, dot, options, names, sink};
+    const uint64_t line = place != nullptr ? place->line : 1;
+    const DotGraph graph{g.get(), index, line, place, options, names, sink};
     if (is_gcc_dump(g.get())) {
       read_gcc_dump(graph);
     } else if (const std::optional<std::string> name = llvm_dump_function(g.get())) {

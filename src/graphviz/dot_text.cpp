@@ -15,6 +15,7 @@ struct Token {
   std::string_view text;  // an identifier's text, unquoted, or the punctuation
   size_t offset;
   bool quoted;
+  bool escaped = false;  // quoted, and Graphviz reads it otherwise than `text`
 };
 
 bool is_id_char(char c) {
@@ -61,53 +62,81 @@ class DotScanner {
     return {Kind::kPunct, text_.substr(start, 1), start, false};
   }
 
+  /// The 1-based line of `offset`, which is at or after the last one asked:
+  /// the scan counts each line break once.
+  uint64_t line_of(size_t offset) {
+    line_ += static_cast<uint64_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                              text_.begin() + static_cast<std::ptrdiff_t>(offset),
+                                              '\n'));
+    counted_ = offset;
+    return line_;
+  }
+
+  // "..." with \" for a quote and a backslash before a line break joining
+  // lines, and "a" + "b" joining strings, as Graphviz reads them. A string
+  // with escapes or joins comes as its first piece, marked escaped: only a
+  // declared name is read out whole, by unescaped().
+  Token quoted(size_t start) {
+    bool escaped = false;
+    const size_t first_begin = i_ + 1;
+    size_t first_end = first_begin;
+    i_ = scan_quoted(i_, first_end, escaped, nullptr);
+    return {Kind::kId, text_.substr(first_begin, first_end - first_begin), start, true, escaped};
+  }
+
+  // The whole text of the quoted token `t`, kept for the scan's life.
+  std::string_view unescaped(const Token& t) {
+    if (!t.escaped) return t.text;
+    std::vector<char> bytes;
+    bool escaped = false;
+    size_t first_end = 0;
+    scan_quoted(t.offset, first_end, escaped, &bytes);
+    unescaped_.push_back(std::move(bytes));
+    const std::vector<char>& kept = unescaped_.back();
+    return {kept.data(), kept.size()};
+  }
+
  private:
   void skip_blanks() { i_ = after_blanks(text_, i_); }
 
-  // "..." with \" for a quote and a backslash before a line break joining
-  // lines, and "a" + "b" joining strings, as Graphviz reads them.
-  Token quoted(size_t start) {
-    std::vector<char> bytes;
-    bool changed = false;
-    size_t first_begin = i_ + 1;
-    size_t first_end = first_begin;
+  // From the opening quote at `i`: returns the offset after the string and
+  // its joins, the end of its first piece in `first_end`, whether anything
+  // was undone in `escaped`, and, when `bytes` is given, what Graphviz reads.
+  size_t scan_quoted(size_t i, size_t& first_end, bool& escaped, std::vector<char>* bytes) const {
+    const size_t first_begin = i + 1;
     for (;;) {
-      ++i_;  // the opening quote
-      const size_t begin = i_;
-      while (i_ < text_.size() && text_[i_] != '"') {
-        if (text_[i_] == '\\' && i_ + 1 < text_.size()) {
-          const char escaped = text_[i_ + 1];
-          if (escaped == '"' || escaped == '\n') {
-            changed = true;
-            if (escaped == '"') bytes.push_back('"');
-            i_ += 2;
+      ++i;  // the opening quote
+      const size_t begin = i;
+      while (i < text_.size() && text_[i] != '"') {
+        if (text_[i] == '\\' && i + 1 < text_.size()) {
+          const char next = text_[i + 1];
+          if (next == '"' || next == '\n') {
+            escaped = true;
+            if (next == '"' && bytes != nullptr) bytes->push_back('"');
+            i += 2;
             continue;
           }
-          if (escaped == '\r' && i_ + 2 < text_.size() && text_[i_ + 2] == '\n') {
-            changed = true;
-            i_ += 3;
+          if (next == '\r' && i + 2 < text_.size() && text_[i + 2] == '\n') {
+            escaped = true;
+            i += 3;
             continue;
           }
         }
-        bytes.push_back(text_[i_++]);
+        if (bytes != nullptr) bytes->push_back(text_[i]);
+        ++i;
       }
-      if (begin == first_begin) first_end = i_;
-      if (i_ < text_.size()) ++i_;  // the closing quote
+      if (begin == first_begin) first_end = i;
+      if (i < text_.size()) ++i;  // the closing quote
       // Another string joined by "+"?
-      size_t after = i_;
+      size_t after = i;
       while (after < text_.size() && is_space(text_[after])) ++after;
-      if (after >= text_.size() || text_[after] != '+') break;
+      if (after >= text_.size() || text_[after] != '+') return i;
       ++after;
       while (after < text_.size() && is_space(text_[after])) ++after;
-      if (after >= text_.size() || text_[after] != '"') break;
-      changed = true;
-      i_ = after;
+      if (after >= text_.size() || text_[after] != '"') return i;
+      escaped = true;
+      i = after;
     }
-    if (!changed)
-      return {Kind::kId, text_.substr(first_begin, first_end - first_begin), start, true};
-    unescaped_.push_back(std::move(bytes));
-    const std::vector<char>& kept = unescaped_.back();
-    return {Kind::kId, std::string_view(kept.data(), kept.size()), start, true};
   }
 
   // <...> with its brackets nested: the text between the outer ones.
@@ -125,6 +154,8 @@ class DotScanner {
   std::string_view text_;
   std::vector<std::vector<char>>& unescaped_;
   size_t i_;
+  size_t counted_ = 0;  // line breaks before this offset are in line_
+  uint64_t line_ = 1;
 };
 
 // Reads the statements of one graph's body, recording its node statements.
@@ -205,7 +236,7 @@ class BodyReader {
     }
     t = skip_port(t);
     if (is_punct(t, "->") || is_punct(t, "--")) return edge_rest(t);
-    declared_.push_back({name.text, name.offset});
+    declared_.push_back({scanner_.unescaped(name), name.offset, scanner_.line_of(name.offset)});
     return is_punct(t, "[") ? skip_attributes() : t;
   }
 
@@ -237,15 +268,11 @@ class BodyReader {
 }  // namespace
 
 DotText::DotText(std::string_view text) : text_(text) {
-  line_starts_.push_back(0);
-  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-    line_starts_.push_back(i + 1);
-  }
   DotScanner scanner(text, unescaped_);
   Token t = scanner.next();
   while (t.kind != Kind::kEnd) {
     // [strict] (graph | digraph) [name] { body }
-    Graph graph{t.offset, text.size(), {}};
+    Graph graph{t.offset, text.size(), scanner.line_of(t.offset), {}};
     while (t.kind != Kind::kEnd && !(t.kind == Kind::kPunct && t.text == "{")) t = scanner.next();
     if (t.kind == Kind::kEnd) {
       graphs_.push_back(std::move(graph));
@@ -261,6 +288,6 @@ DotText::DotText(std::string_view text) : text_(text) {
 }
 
 uint64_t DotText::line_at(size_t offset) const {
-  const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  return static_cast<uint64_t>(after - line_starts_.begin());
+  const std::string_view before = text_.substr(0, offset);
+  return 1 + static_cast<uint64_t>(std::count(before.begin(), before.end(), '\n'));
 }

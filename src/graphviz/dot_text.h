@@ -17,14 +17,16 @@
 class DotText {
  public:
   struct Graph {
-    size_t begin;  ///< the offset of its first token ("strict", "graph", "digraph")
-    size_t end;    ///< just past its closing brace, or the end of the text
+    size_t begin;   ///< the offset of its first token ("strict", "graph", "digraph")
+    size_t end;     ///< just past its closing brace, or the end of the text
+    uint64_t line;  ///< the 1-based line of `begin`
     /// A node statement: the node's name as Graphviz reads it (quotes
     /// removed, "\"" and line continuations undone, joined strings joined),
     /// and where the statement is.
     struct Declared {
       std::string_view name;
       size_t offset;
+      uint64_t line;  ///< the 1-based line of `offset`
     };
     /// Its node statements in their order; a node declared twice comes twice.
     std::vector<Declared> declared;
@@ -33,14 +35,15 @@ class DotText {
   explicit DotText(std::string_view text);
 
   const std::vector<Graph>& graphs() const { return graphs_; }
-  /// The 1-based line of `offset`, by binary search over the line starts.
+  /// The 1-based line of `offset`, counted from the start of the text: for
+  /// a message, once. The graphs and node statements carry their own.
   uint64_t line_at(size_t offset) const;
 
  private:
   std::string_view text_;
-  std::vector<size_t> line_starts_;
   std::vector<Graph> graphs_;
-  // The text of names whose quotes held escapes, which views in `declared`
-  // point into: moving a vector keeps its bytes where they are.
+  // The text of declared names whose quotes held escapes, which views in
+  // `declared` point into: moving a vector keeps its bytes where they are.
+  // Other quoted strings (labels, attributes) are never copied.
   std::vector<std::vector<char>> unescaped_;
 };

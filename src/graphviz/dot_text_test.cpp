@@ -15,6 +15,12 @@ std::vector<std::string> declared(const DotText::Graph& g) {
   return names;
 }
 
+std::vector<uint64_t> lines(const DotText::Graph& g) {
+  std::vector<uint64_t> found;
+  for (const DotText::Graph::Declared& d : g.declared) found.push_back(d.line);
+  return found;
+}
+
 TEST(DotText, FindsEachGraphAndItsNodeStatements) {
   const std::string text =
       "// a { comment\n"
@@ -32,8 +38,11 @@ TEST(DotText, FindsEachGraphAndItsNodeStatements) {
   EXPECT_EQ(text.substr(first.begin, 6), "strict");
   EXPECT_EQ(text.substr(first.end - 1, 2), "}\n");
   EXPECT_EQ(declared(first), (std::vector<std::string>{"a", "d\"ef", "c", "i"}));
+  EXPECT_EQ(first.line, 2u);
   EXPECT_EQ(dot.line_at(first.begin), 2u);
+  EXPECT_EQ(lines(first), (std::vector<uint64_t>{3, 4, 5, 6}));
   const DotText::Graph& second = dot.graphs()[1];
+  EXPECT_EQ(second.line, 9u);
   EXPECT_EQ(dot.line_at(second.begin), 9u);
   EXPECT_EQ(declared(second), (std::vector<std::string>{"l"}));
   EXPECT_EQ(second.end, text.size() - 1);

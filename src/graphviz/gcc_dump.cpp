@@ -81,7 +81,7 @@ std::unordered_map<uint32_t, uint64_t> first_lines(const DotGraph& in) {
   std::unordered_map<uint32_t, uint64_t> lines;
   if (in.text == nullptr) return lines;
   for (const DotText::Graph::Declared& d : in.text->declared) {
-    if (const auto b = gcc_block(d.name)) lines.emplace(b->function, in.dot.line_at(d.offset));
+    if (const auto b = gcc_block(d.name)) lines.emplace(b->function, d.line);
   }
   return lines;
 }
