@@ -33,6 +33,7 @@ struct Compiler {
   const char* plugin;        ///< its plugin, as built; empty when not built
   const char* other_plugin;  ///< a build of it that its compiler must refuse
   const char* refusal;       ///< what the compiler says then
+  bool in_project_mode;      ///< whether --project compiles with it
 };
 
 #ifndef ISOMORFISMO_GCC_PLUGIN
@@ -46,9 +47,9 @@ struct Compiler {
 
 const Compiler kCompilers[] = {
     {"gcc", "gcc", "g++", ISOMORFISMO_GCC_PLUGIN, ISOMORFISMO_GCC_WRONG_VERSION_PLUGIN,
-     "failed to initialize plugin"},
+     "failed to initialize plugin", true},
     {"clang", "clang", "clang++", ISOMORFISMO_CLANG_PLUGIN, ISOMORFISMO_CLANG_OTHER_LLVM_PLUGIN,
-     "unable to load plugin"},
+     "unable to load plugin", false},
 };
 
 void PrintTo(const Compiler& compiler, std::ostream* out) { *out << compiler.name; }
@@ -189,9 +190,11 @@ std::string refusing_compiler(const ScratchDirectory& scratch, const std::string
   return path;
 }
 
-// The project mode gives the same results through the plugin as through the
-// dumps: with a compiler that makes no dumps it uses the plugin, and with one
-// that loads no plugin it falls back to the dumps.
+// The project mode gives the same results through gcc's plugin as through
+// its dumps: with a gcc that makes no dumps it uses the plugin, and with one
+// that loads no plugin it falls back to the dumps. clang's project mode reads
+// bitcode, which spares the code generation a compile with the plugin does,
+// even where clang would make no bitcode.
 TEST_P(Plugins, TheProjectModeUsesThePluginWhereTheCompilerLoadsIt) {
   const Compiler& compiler = GetParam();
   const std::string project = kFixtures + "/project";
@@ -215,6 +218,7 @@ TEST_P(Plugins, TheProjectModeUsesThePluginWhereTheCompilerLoadsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
+    const bool refused_dumps = c.why == "no dumps";
     std::string name = c.why;
     std::replace(name.begin(), name.end(), ' ', '-');
     const std::string build = dir_ + "/" + name;
@@ -223,6 +227,10 @@ TEST_P(Plugins, TheProjectModeUsesThePluginWhereTheCompilerLoadsIt) {
     std::vector<std::string> args = run;
     args[2] = build;
     const ProgramResult r = run_companion(args);
+    if (refused_dumps && !compiler.in_project_mode) {
+      EXPECT_EQ(r.exit_status, 4) << "a clang that makes no bitcode fails its units";
+      continue;
+    }
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.out, dumps.out);
   }

@@ -18,7 +18,6 @@ CompilerPlugins find_compiler_plugins() {
       }
     };
     look(found.gcc, kGccPluginFile);
-    look(found.clang, kClangPluginFile);
   }
   return found;
 }

@@ -58,18 +58,12 @@ GraphCompile graph_compile(const CompileCommand& command, CompilerKind kind, Gra
     }
   }
   std::vector<std::string>& args = compile.arguments;
-  if (!plugin.empty()) {
+  if (!plugin.empty() && kind == CompilerKind::kGcc) {
     compile.object = directory + "/unit.o";
-    args.insert(args.end(), {"-c", "-o", compile.object});
-    if (kind == CompilerKind::kGcc) {
-      args.push_back("-fplugin=" + plugin);
-      if (stage == GraphStage::kOptimized) {
-        args.emplace_back("-fplugin-arg-isomorfismo_gcc-stage=optimized");
-      }
-      return compile;
+    args.insert(args.end(), {"-c", "-o", compile.object, "-fplugin=" + plugin});
+    if (stage == GraphStage::kOptimized) {
+      args.emplace_back("-fplugin-arg-isomorfismo_gcc-stage=optimized");
     }
-    args.insert(args.end(), {"-fpass-plugin=" + plugin, "-g"});
-    if (stage == GraphStage::kCfg) args.emplace_back("-O0");
     return compile;
   }
   if (kind == CompilerKind::kGcc) {

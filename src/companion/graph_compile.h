@@ -26,13 +26,12 @@ struct GraphCompile {
 /// `command` with every flag that writes a file of its own taken out (its
 /// output -o, a dependency file -MD/-MMD/-MF/-MT/-MQ, -save-temps, a
 /// serialized diagnostics file), and this tool's plugin if the build loads
-/// it, and the unit compiled (-c, not -E or -S)
-/// into `directory`, with the flags that give the graphs with their lines:
-/// gcc's -fdump-tree-cfg-graph-lineno (or -fdump-tree-optimized-graph-lineno)
+/// it, and the unit compiled (-c, not -E or -S) into `directory`, with the
+/// flags that give the graphs with their lines: gcc's
+/// -fdump-tree-cfg-graph-lineno (or -fdump-tree-optimized-graph-lineno)
 /// with -dumpdir, clang's -emit-llvm -g (for the stage before optimisation
-/// at -O0 and before any pass). With `plugin`, the path of the compiler's plugin, the
-/// unit is compiled into an object there instead, with the plugin's flag
-/// (gcc's -fplugin=, with the stage as its argument; clang's
-/// -fpass-plugin= with -g, at -O0 for the stage before optimisation).
+/// at -O0 and before any pass). With `plugin`, the path of gcc's plugin,
+/// the unit is compiled into an object there instead, with -fplugin= and
+/// the stage as its argument.
 GraphCompile graph_compile(const CompileCommand& command, CompilerKind kind, GraphStage stage,
                            const std::string& directory, const std::string& plugin = "");

@@ -199,31 +199,22 @@ class ProjectRun {
     if (run_alone({compiler, "--version"}, directory, &version)) {
       if (version.find("clang") != std::string::npos) found.kind = CompilerKind::kClang;
     }
-    found.plugin = plugin_for(compiler, directory, found.kind, version);
+    found.plugin = plugin_for(compiler, directory, found.kind);
     return compilers_.emplace(compiler, found).first->second;
   }
 
-  // The plugin `compiler` loads, tried on an empty unit, or nothing. clang
-  // gives its graphs before optimisation only, and loads a pass plugin
-  // only of its own LLVM version, which it does not check itself.
+  // The plugin `compiler` loads, tried on an empty unit, or nothing. Only
+  // gcc's: its plugin spares gcc writing a dump and this command parsing it.
+  // clang's graphs come as bitcode, without code generation, and the same
+  // reader reads them; through its plugin clang would also generate the
+  // object's code, with debug information for the lines (on Zstandard at
+  // -O0, 1.24x the plain build against 0.93x).
   std::string plugin_for(const std::string& compiler, const std::string& directory,
-                         CompilerKind kind, const std::string& version) {
-    if (!options_.plugins) return "";
-    if (kind == CompilerKind::kGcc) {
-      if (plugins_.gcc.empty()) return "";
-      const bool loads =
-          run_alone({compiler, "-fplugin=" + plugins_.gcc, "-fsyntax-only", "-x", "c", "/dev/null"},
-                    directory);
-      return loads ? plugins_.gcc : "";
-    }
-    if (plugins_.clang.empty() || options_.stage != GraphStage::kCfg ||
-        version.find("clang version " ISOMORFISMO_LLVM_MAJOR ".") == std::string::npos) {
-      return "";
-    }
-    const bool loads = run_alone({compiler, "-fpass-plugin=" + plugins_.clang, "-c", "-x", "c",
-                                  "/dev/null", "-o", "/dev/null"},
-                                 directory);
-    return loads ? plugins_.clang : "";
+                         CompilerKind kind) {
+    if (!options_.plugins || kind != CompilerKind::kGcc || plugins_.gcc.empty()) return "";
+    const bool loads = run_alone(
+        {compiler, "-fplugin=" + plugins_.gcc, "-fsyntax-only", "-x", "c", "/dev/null"}, directory);
+    return loads ? plugins_.gcc : "";
   }
 
   // Runs a command while nothing else runs; whether it ends well, and what
