@@ -155,6 +155,39 @@ TEST(LlvmIrReader, NamesBlocksAsLlvmPrintsThem) {
                                            "geo::area(): entry>"}));
 }
 
+// clang names a file from a directory other than its unit's when that
+// shortens the name (a source outside the build directory); the name is
+// then read from that directory, and one in the unit's directory stays as
+// the compiler was given it.
+TEST(LlvmIrReader, NamesAFileFromItsOwnDirectory) {
+  const CollectedFunctions c = read_ir(
+      "define i32 @outside(i32 %x) !dbg !10 {\n"
+      "  ret i32 %x, !dbg !13\n"
+      "}\n"
+      "define void @inside() !dbg !20 {\n"
+      "  ret void, !dbg !22\n"
+      "}\n"
+      "!llvm.dbg.cu = !{!0}\n"
+      "!llvm.module.flags = !{!3}\n"
+      "!0 = distinct !DICompileUnit(language: DW_LANG_C99, file: !1, emissionKind: FullDebug)\n"
+      "!1 = !DIFile(filename: \"/w/src/a.c\", directory: \"/w/build\")\n"
+      "!3 = !{i32 2, !\"Debug Info Version\", i32 3}\n"
+      "!10 = distinct !DISubprogram(name: \"outside\", scope: !11, file: !11, line: 4, type: !12, "
+      "spFlags: DISPFlagDefinition, unit: !0)\n"
+      "!11 = !DIFile(filename: \"src/a.c\", directory: \"/w\")\n"
+      "!12 = !DISubroutineType(types: !{})\n"
+      "!13 = !DILocation(line: 5, scope: !10)\n"
+      "!20 = distinct !DISubprogram(name: \"inside\", scope: !21, file: !21, line: 7, type: !12, "
+      "spFlags: DISPFlagDefinition, unit: !0)\n"
+      "!21 = !DIFile(filename: \"gen/b.c\", directory: \"/w/build\")\n"
+      "!22 = !DILocation(line: 8, scope: !20)\n");
+  EXPECT_EQ(c.failures, std::vector<std::string>{});
+  ASSERT_EQ(c.functions.size(), 2u);
+  EXPECT_EQ(c.functions[0].location.file, "/w/src/a.c");
+  EXPECT_EQ(c.functions[0].lines.at(0).file, "/w/src/a.c");
+  EXPECT_EQ(c.functions[1].location.file, "gen/b.c");
+}
+
 // A switch's successors, the default first and then the cases as listed, are
 // arcs in that order, past the 64 ports that a DOT dump tells apart, and
 // repeated where two cases share a block.

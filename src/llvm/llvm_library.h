@@ -53,6 +53,10 @@
   X(LLVMDILocationGetInlinedAt)                \
   X(LLVMDIScopeGetFile)                        \
   X(LLVMDIFileGetFilename)                     \
+  X(LLVMDIFileGetDirectory)                    \
+  X(LLVMGetNamedMetadataNumOperands)           \
+  X(LLVMGetNamedMetadataOperands)              \
+  X(LLVMValueAsMetadata)                       \
   X(LLVMGetSubprogram)                         \
   X(LLVMDISubprogramGetLine)
 

@@ -23,6 +23,30 @@ bool is(const LlvmLibrary& llvm, LLVMMetadataRef metadata, LLVMMetadataKind kind
   return metadata != nullptr && llvm.LLVMGetMetadataKind(metadata) == kind;
 }
 
+std::string_view file_directory(const LlvmLibrary& llvm, LLVMMetadataRef file) {
+  unsigned length = 0;
+  const char* directory = llvm.LLVMDIFileGetDirectory(file, &length);
+  return directory == nullptr ? std::string_view() : std::string_view(directory, length);
+}
+
+// The directories the module's units were compiled in, from which their
+// files are named.
+std::vector<std::string> unit_directories(const LlvmLibrary& llvm, LLVMModuleRef module) {
+  std::vector<std::string> directories;
+  const unsigned count = llvm.LLVMGetNamedMetadataNumOperands(module, "llvm.dbg.cu");
+  std::vector<LLVMValueRef> units(count);
+  if (count != 0) llvm.LLVMGetNamedMetadataOperands(module, "llvm.dbg.cu", units.data());
+  for (LLVMValueRef unit : units) {
+    const LLVMMetadataRef metadata = llvm.LLVMValueAsMetadata(unit);
+    if (!is(llvm, metadata, LLVMDICompileUnitMetadataKind)) continue;
+    const LLVMMetadataRef file = llvm.LLVMDIScopeGetFile(metadata);
+    if (is(llvm, file, LLVMDIFileMetadataKind)) {
+      directories.emplace_back(file_directory(llvm, file));
+    }
+  }
+  return directories;
+}
+
 // Inlined code is rarely nested more than a few dozen calls deep; a chain
 // longer than this, which only a cycle in malformed metadata makes, stops.
 constexpr int kMostInlinedCalls = 256;
@@ -30,8 +54,9 @@ constexpr int kMostInlinedCalls = 256;
 // Reads one function after another, reusing its buffers.
 class FunctionReader {
  public:
-  FunctionReader(const LlvmLibrary& llvm, std::shared_ptr<NameTable> names)
-      : llvm_(llvm), names_(std::move(names)) {}
+  FunctionReader(const LlvmLibrary& llvm, std::shared_ptr<NameTable> names,
+                 std::vector<std::string> unit_directories)
+      : llvm_(llvm), names_(std::move(names)), unit_directories_(std::move(unit_directories)) {}
 
   void read(LLVMValueRef function, const std::string& name, FunctionSink& sink) {
     const unsigned count = llvm_.LLVMCountBasicBlocks(function);
@@ -116,14 +141,24 @@ class FunctionReader {
     return file;
   }
 
+  // A file's name as the unit's compile directory sees it: clang names a
+  // file from another directory when that shortens it (a source outside the
+  // build directory: "src/a.c" in "/home/x" for a unit compiled in
+  // "/home/x/build"), and the name alone would then point into the wrong one.
   std::string_view file_name(LLVMMetadataRef file) {
     if (file == nullptr) return {};
     if (file != last_file_) {
       unsigned length = 0;
-      const char* name = llvm_.LLVMDIFileGetFilename(file, &length);
+      const char* text = llvm_.LLVMDIFileGetFilename(file, &length);
+      const std::string_view name =
+          text == nullptr ? std::string_view() : std::string_view(text, length);
+      const std::string_view directory = file_directory(llvm_, file);
+      const bool elsewhere = !name.empty() && name.front() != '/' && !directory.empty() &&
+                             std::find(unit_directories_.begin(), unit_directories_.end(),
+                                       directory) == unit_directories_.end();
       last_file_ = file;
-      last_file_name_ =
-          names_->intern(name == nullptr ? std::string_view() : std::string_view(name, length));
+      last_file_name_ = elsewhere ? names_->intern(std::string(directory) + "/" + std::string(name))
+                                  : names_->intern(name);
     }
     return last_file_name_;
   }
@@ -164,6 +199,7 @@ class FunctionReader {
 
   const LlvmLibrary& llvm_;
   std::shared_ptr<NameTable> names_;
+  std::vector<std::string> unit_directories_;
   std::vector<LLVMBasicBlockRef> blocks_;
   std::vector<std::pair<LLVMBasicBlockRef, uint16_t>> numbers_;  // sorted by block to find one
   LLVMMetadataRef last_scope_ = nullptr, last_scope_file_ = nullptr, last_file_ = nullptr;
@@ -188,7 +224,7 @@ uint32_t global_slots(const LlvmLibrary& llvm, LLVMModuleRef module) {
 }  // namespace
 
 void read_llvm_module(const LlvmLibrary& llvm, LLVMModuleRef module, FunctionSink& sink) {
-  FunctionReader reader(llvm, std::make_shared<NameTable>());
+  FunctionReader reader(llvm, std::make_shared<NameTable>(), unit_directories(llvm, module));
   std::optional<uint32_t> next_unnamed;  // the slot of the next function without a name
   for (LLVMValueRef function = llvm.LLVMGetFirstFunction(module); function != nullptr;
        function = llvm.LLVMGetNextFunction(function)) {
