@@ -241,7 +241,7 @@ TEST(Companion, OptionsFollowTheUsualRules) {
   EXPECT_EQ(file.err, "isomorfismo-cfg: error: --json: cannot open: No such file or directory\n");
   // Options may follow the files.
   EXPECT_EQ(
-      run_companion({"-", "--json"}, "2 1 2").out.rfind("{\"schema_version\":1,\"file\":\"-\"", 0),
+      run_companion({"-", "--json"}, "2 1 2").out.rfind("{\"schema_version\":2,\"file\":\"-\"", 0),
       0u);
 }
 

@@ -166,7 +166,7 @@ void write_primes(JsonWriter& json, const FunctionAnalysis& r) {
 
 void JsonView::function(const FunctionAnalysis& r, const Judgement& /*judgement*/) {
   JsonWriter json(out_);
-  json.begin_object().key("schema_version").number(uint64_t{1});
+  json.begin_object().key("schema_version").number(uint64_t{2});
   json.key("file").string(r.file());
   json.key("function");
   if (r.name()) {
