@@ -1,5 +1,8 @@
 #include "output/prime_words.h"
 
+#include <array>
+#include <cstddef>
+
 #include "output/display_name.h"
 
 std::string prime_kind_words(const PrimeNode& node) {
@@ -57,60 +60,27 @@ std::string largest_unnamed_words(const PrimeDecomposition& d) {
   return largest == nullptr ? "-" : prime_head(*largest);
 }
 
-std::string_view cause_key(CauseKind kind) {
-  switch (kind) {
-    case CauseKind::kLoopExitedFromMiddle:
-      return "loop-exited-from-middle";
-    case CauseKind::kLoopWithSeveralExits:
-      return "loop-with-several-exits";
-    case CauseKind::kJumpIntoLoop:
-      return "jump-into-loop";
-    case CauseKind::kLoopWithSeveralEntries:
-      return "loop-with-several-entries";
-    case CauseKind::kEarlyExit:
-      return "early-exit";
-    case CauseKind::kJumpIntoDecision:
-      return "jump-into-decision";
-    case CauseKind::kConditionChain:
-      return "condition-chain";
-    case CauseKind::kOtherShape:
-      break;
-  }
-  return "other-shape";
-}
+namespace {
 
-std::string_view note_key(NoteKind kind) {
-  switch (kind) {
-    case NoteKind::kUnreachableDropped:
-      return "unreachable-dropped";
-    case NoteKind::kSelfArcSplit:
-      return "self-arc-split";
-    case NoteKind::kRepeatedArcsMerged:
-      return "repeated-arcs-merged";
-    case NoteKind::kSinksJoined:
-      return "sinks-joined";
-    case NoteKind::kStartWithoutSuccessors:
-      return "start-without-successors";
-    case NoteKind::kClosedLoopOpened:
-      break;
-  }
-  return "closed-loop-opened";
-}
+struct NoteNames {
+  std::string_view key;    // for reports
+  std::string_view words;  // for people
+};
 
-std::string_view note_words(NoteKind kind) {
-  switch (kind) {
-    case NoteKind::kUnreachableDropped:
-      return "blocks no path from the entry reaches, dropped";
-    case NoteKind::kSelfArcSplit:
-      return "blocks with an arc to themselves, each split into a body and a test";
-    case NoteKind::kRepeatedArcsMerged:
-      return "arcs given more than once, each made one";
-    case NoteKind::kSinksJoined:
-      return "blocks without successors, led to a fresh end";
-    case NoteKind::kStartWithoutSuccessors:
-      return "an entry without successors, led to a fresh end";
-    case NoteKind::kClosedLoopOpened:
-      break;
-  }
-  return "a loop that never exits, given a way from its entry to the end";
-}
+// One row a kind, in the order of NoteKind.
+constexpr std::array<NoteNames, 6> kNoteNames = {{
+    {"unreachable-dropped", "blocks no path from the entry reaches, dropped"},
+    {"self-arc-split", "blocks with an arc to themselves, each split into a body and a test"},
+    {"repeated-arcs-merged", "arcs given more than once, each made one"},
+    {"sinks-joined", "blocks without successors, led to a fresh end"},
+    {"start-without-successors", "an entry without successors, led to a fresh end"},
+    {"closed-loop-opened", "a loop that never exits, given a way from its entry to the end"},
+}};
+static_assert(kNoteNames.size() == static_cast<size_t>(NoteKind::kClosedLoopOpened) + 1,
+              "a row for every kind");
+
+}  // namespace
+
+std::string_view note_key(NoteKind kind) { return kNoteNames[static_cast<size_t>(kind)].key; }
+
+std::string_view note_words(NoteKind kind) { return kNoteNames[static_cast<size_t>(kind)].words; }

@@ -25,8 +25,8 @@ const PrimeNode* largest_unnamed_prime(const PrimeDecomposition& d);
 /// "Prime[5,6]" for the largest unnamed prime, "-" when there is none.
 std::string largest_unnamed_words(const PrimeDecomposition& d);
 
-/// Stable keys for reports: "loop-exited-from-middle", "unreachable-dropped".
-std::string_view cause_key(CauseKind kind);
+/// An input rule's stable key for reports: "unreachable-dropped". A cause's
+/// is cause_key (primes/cause.h).
 std::string_view note_key(NoteKind kind);
 /// What an input rule did, in words: "unreachable blocks dropped".
 std::string_view note_words(NoteKind kind);

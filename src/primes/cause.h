@@ -48,6 +48,8 @@ enum class CauseKind : uint8_t {
 
 /// The kind in a few words ("a loop left by several exits").
 std::string_view cause_words(CauseKind kind);
+/// The kind's stable key for reports ("loop-with-several-exits").
+std::string_view cause_key(CauseKind kind);
 
 /// One cause; its blocks (analysed vertices of the prime) and arcs (arcs of
 /// the prime) are ranges of the decomposition's lists, which
